@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what Tarnwick needs to build and test on Debian 12, as root, with no questions asked.
+#   cmake g++ make pkg-config   the build
+#   juce-modules-source         JUCE 7.0.5 with its CMake support (pulls in X11, ALSA, freetype, GTK -dev packages)
+#   libgtest-dev libgmock-dev   unit tests
+#   libbenchmark-dev            the speed benchmarks
+#   xvfb xauth xdotool imagemagick   windows under a virtual display, found by title and photographed
+set -euo pipefail
+
+packages=(cmake g++ make pkg-config juce-modules-source libgtest-dev libgmock-dev libbenchmark-dev
+          xvfb xauth xdotool imagemagick)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+fi
