@@ -5,4 +5,4 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TARNWICK_BUILD_DIR:-$root/build}"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc
-cmake --build "$build" --parallel "$(nproc)" "$@"
+cmake --build "$build" --parallel "${TARNWICK_JOBS:-$(nproc)}" "$@"

@@ -7,4 +7,4 @@ build="${TARNWICK_BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --output-on-failure --parallel "${TARNWICK_JOBS:-$(nproc)}" --timeout 600
