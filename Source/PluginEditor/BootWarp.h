@@ -1,0 +1,60 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+// The rubber boot bent toward the lever. Boot space is art space (1536 by 1024 face pixels) measured from the
+// boot picture's corner at art (450, 590); the mouth at rest is at boot (221, 79) and the rubber meets the face at
+// boot row 36. c is the picture pixels per art pixel of the chosen density (face picture width / 1536).
+namespace tarnwickui
+{
+struct BootPixelOrigin
+{
+    int x = 0;
+    int y = 0;
+};
+
+// The boot picture's top-left pixel in the face picture of density c: (210, 276) at @1x.
+BootPixelOrigin bootPixelOrigin (double pixelsPerArtUnit);
+
+// Where a boot picture of w by h pixels is drawn, in gate pixels (artScale = gate pixels per art pixel); it sits
+// on its density's pixel grid rather than exactly at art (450, 590).
+juce::Rectangle<float> bootTargetArea (BootPixelOrigin origin, int w, int h, double pixelsPerArtUnit, float artScale);
+
+// One weight per boot pixel, row by row: the red of the mask picture over 255.
+std::vector<float> bootWeightsFrom (const juce::Image& weightImage);
+
+// Writes every pixel of `warped` (ARGB, the size of `sourceArgb`): the boot resampled so the rubber around the
+// mouth follows the lever at gate position `stick`. Pixels of weight 0 are copied as they are, alpha included;
+// moved pixels come out opaque.
+void warpBoot (const juce::Image& sourceArgb,
+               const std::vector<float>& weights,
+               BootPixelOrigin origin,
+               double pixelsPerArtUnit,
+               juce::Point<float> stick,
+               juce::Image& warped);
+
+// The gearstick's cached bent boot and what it was made for.
+struct BootWarpCache
+{
+    const juce::Image* source = nullptr; // the picture variant it was built from (not owned)
+    juce::Image sourceArgb;
+    juce::Image warped;
+    std::vector<float> weights;
+    int originX = 0;
+    int originY = 0;
+    double pixelsPerArtUnit = 0.0;
+    // 99 lies outside every gate position and forces the first warp.
+    float warpedX = 99.0f;
+    float warpedY = 99.0f;
+    juce::Rectangle<float> drawnArea;
+
+    // Rebuilds for a new picture variant or density, and warps again when the stick has moved since the last warp.
+    // The two pictures must be valid and of one size.
+    void update (const juce::Image& bootImage,
+                 const juce::Image& weightImage,
+                 double newPixelsPerArtUnit,
+                 juce::Point<float> stick);
+};
+} // namespace tarnwickui
