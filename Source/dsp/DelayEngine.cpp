@@ -1,6 +1,196 @@
 #include "DelayEngine.h"
 
-void DelayEngine::prepare (double, int largestBlock) { maxBlock = largestBlock; }
-void DelayEngine::reset() {}
-void DelayEngine::process (float* const*, int, int) {}
-void DelayEngine::processChunk (float* const*, int, int) {}
+#include "Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+
+using tarnwick::nearest;
+
+namespace
+{
+int samplesFor (double seconds, double sampleRate, int atLeast)
+{
+    return std::max (atLeast, static_cast<int> (nearest (seconds * sampleRate)));
+}
+
+// What enters the history: a non-finite sample becomes silence, and absurd levels (beyond +120 dBFS) are
+// limited so the feedback filters cannot overflow into inf and NaN.
+float historySampleFor (float x)
+{
+    constexpr float kLimit = 1.0e6f;
+    if (!std::isfinite (x))
+        return 0.0f;
+    return x > kLimit ? kLimit : (x < -kLimit ? -kLimit : x);
+}
+} // namespace
+
+double DelayEngine::clampTempo (double tempo)
+{
+    if (std::isnan (tempo))
+        return 120.0;
+    return std::clamp (tempo, 40.0, 300.0);
+}
+
+void DelayEngine::prepare (double newSampleRate, int blockSize)
+{
+    sampleRate = (newSampleRate > 0.0 && std::isfinite (newSampleRate)) ? newSampleRate : 44100.0;
+    maxBlock = std::max (1, blockSize);
+    mono.assign (static_cast<size_t> (maxBlock), 0.0f);
+
+    maxDelay = static_cast<int> (std::ceil (3.0 * sampleRate));
+    historySize = maxDelay + 2;
+    history.assign (static_cast<size_t> (historySize), 0.0f);
+    ringSize = static_cast<int> (std::ceil (0.02 * sampleRate)) + maxDelay + 2;
+
+    for (auto& voice : voices)
+    {
+        for (auto& ring : voice.rings)
+            ring.assign (static_cast<size_t> (ringSize), 0.0f);
+        voice.diffuser.prepare (samplesFor (0.005, sampleRate, 1), 0.5f);
+        voice.smearStages[0].prepare (samplesFor (0.0071, sampleRate, 1), 0.5f);
+        voice.smearStages[1].prepare (samplesFor (0.0113, sampleRate, 1), 0.5f);
+        voice.sideAllpass.prepare (samplesFor (0.0127, sampleRate, 1), 0.2f);
+        voice.active = false;
+    }
+
+    grainLength = samplesFor (0.08, sampleRate, 2);
+    searchRange = samplesFor (0.012, sampleRate, 0);
+    correlationLength = samplesFor (0.0058, sampleRate, 1);
+    correlationStep = std::max (1, static_cast<int> (nearest (sampleRate / 22050.0)));
+    fadeLength = samplesFor (0.02, sampleRate, 1);
+
+    attackCoefficient = static_cast<float> (1.0 - std::exp (-1.0 / (0.005 * sampleRate)));
+    peakDecayPerSample = 3.0f / static_cast<float> (sampleRate);
+
+    sampleCounter = 0;
+    cursorIndex = -1;
+    singerEnvelope = 0.0f;
+    singerPeakDb = -70.0f;
+
+    wetRamp.length = samplesFor (0.03, sampleRate, 1);
+    wetRamp.setImmediately (blendToGain (blend));
+    dryRamp.length = samplesFor (0.02, sampleRate, 1);
+    dryRamp.setImmediately (sendMode ? 0.0f : 1.0f);
+
+    reset();
+}
+
+void DelayEngine::reset()
+{
+    for (auto& voice : voices)
+        voice.active = false;
+    currentVoice = -1;
+    updateRelease (clampTempo (bpm));
+    if (!history.empty())
+        startVoice (gearIndex);
+}
+
+void DelayEngine::updateRelease (double tempo)
+{
+    const double releaseSeconds = std::clamp (30.0 / tempo, 0.12, 0.4); // an eighth note
+    releasePerSample = static_cast<float> (1.0 / (releaseSeconds * sampleRate));
+}
+
+int DelayEngine::delaySamplesFor (int row, double tempo) const
+{
+    const auto& gear = kGearSettings[static_cast<size_t> (clampGearRow (row))];
+    const double seconds = gear.beats > 0.0 ? gear.beats * 60.0 / clampTempo (tempo) : gear.delayMs * 0.001;
+    const double d = static_cast<double> (nearest (seconds * sampleRate));
+    if (d > maxDelay)
+        return maxDelay;
+    return std::max (static_cast<int> (d), 1);
+}
+
+void DelayEngine::process (float* const* channels, int numInputChannels, int numSamples)
+{
+    for (int start = 0; start < numSamples; start += maxBlock)
+    {
+        float* const chunk[2] = { channels[0] + start, channels[1] + start };
+        processChunk (chunk, numInputChannels, std::min (maxBlock, numSamples - start));
+    }
+}
+
+void DelayEngine::processChunk (float* const* channels, int numInputChannels, int numSamples)
+{
+    if (numSamples <= 0 || history.empty()) // nothing to do, or not prepared yet
+        return;
+    if (numSamples > maxBlock) // more than the mono scratch holds: walk it in pieces instead of overrunning
+    {
+        process (channels, numInputChannels, numSamples);
+        return;
+    }
+
+    const double tempo = clampTempo (bpm);
+    updateRelease (tempo);
+
+    const int row = clampGearRow (gearIndex);
+    if (currentVoice < 0 || voices[currentVoice].gearIndex != row)
+    {
+        startVoice (row);
+    }
+    else
+    {
+        // Follow the tempo: a change of more than 1 % of the current delay starts a fresh voice.
+        const double d = delaySamplesFor (row, tempo);
+        const double current = voices[currentVoice].delaySamples;
+        if (std::abs (d - current) > 0.01 * current)
+            startVoice (row);
+    }
+
+    wetRamp.rampTo (blendToGain (blend));
+    dryRamp.rampTo (sendMode ? 0.0f : 1.0f);
+
+    float* const left = channels[0];
+    float* const right = channels[1];
+    const bool stereoIn = numInputChannels >= 2;
+    for (int j = 0; j < numSamples; ++j)
+        mono[static_cast<size_t> (j)] = stereoIn ? (left[j] + right[j]) * 0.5f : left[j];
+
+    cursorIndex = sampleCounter;
+    cursorHistory = static_cast<int> (sampleCounter % historySize);
+    cursorRing = static_cast<int> (sampleCounter % ringSize);
+
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const int64_t i = sampleCounter + j;
+        const float x = mono[static_cast<size_t> (j)];
+        const float dryLeft = left[j];
+        const float dryRight = stereoIn ? right[j] : left[j];
+
+        history[static_cast<size_t> (cursorHistory)] = historySampleFor (x);
+        followSinger (x);
+
+        float wetLeft = 0.0f, wetRight = 0.0f;
+        for (auto& voice : voices)
+            if (voice.active)
+                processVoice (voice, i, singerEnvelope, wetLeft, wetRight);
+
+        wetRamp.advance();
+        dryRamp.advance();
+        left[j] = dryRamp.current * dryLeft + wetRamp.current * wetLeft;
+        right[j] = dryRamp.current * dryRight + wetRamp.current * wetRight;
+
+        ++cursorIndex;
+        if (++cursorHistory == historySize)
+            cursorHistory = 0;
+        if (++cursorRing == ringSize)
+            cursorRing = 0;
+    }
+    sampleCounter += numSamples;
+}
+
+void DelayEngine::followSinger (float x)
+{
+    // A NaN or infinite sample counts as silence, so it can neither pin the peak nor stall the envelope.
+    const float magnitude = std::fabs (x);
+    const float levelDb = (magnitude > 1e-10f && std::isfinite (magnitude)) ? 20.0f * std::log10 (magnitude) : -200.0f;
+
+    singerPeakDb = std::max (std::max (singerPeakDb - peakDecayPerSample, levelDb), -70.0f);
+
+    const float presence = std::clamp ((levelDb - (singerPeakDb - 30.0f)) / 18.0f, 0.0f, 1.0f);
+    if (presence > singerEnvelope)
+        singerEnvelope += (presence - singerEnvelope) * attackCoefficient;
+    else
+        singerEnvelope = std::max (singerEnvelope - releasePerSample, presence);
+}

@@ -1,18 +1,73 @@
 #pragma once
 
-#include <cstdint>
+#include "BlendToGain.h"
+#include "EchoVoice.h"
+#include "GainRamp.h"
+#include "GearSettings.h"
 
-// Placeholder until the engine lands: the fields and calls the processor uses.
+#include <cstdint>
+#include <vector>
+
+// The echo engine. Keeps one ring of the mono input that every echo reads, a fixed set of voice slots so that
+// a gear or tempo change cross-fades from the old echo to the new one, a singer-level follower that ducks the
+// echoes while the voice is present, and ramped wet and dry gains.
+//
+// Threads: prepare runs from the processor's prepareToPlay, never during a block; everything else runs on the
+// audio thread. Only prepare allocates. The processor writes gearIndex, blend, sendMode and bpm before a block.
 struct DelayEngine
 {
-    int gearIndex = 0;
-    float blend = 50.0f;
-    bool sendMode = false;
-    double bpm = 120.0;
-    int maxBlock = 0;
+    static constexpr int kNumVoices = 5;
 
-    void prepare (double sampleRate, int largestBlock);
+    double sampleRate = 44100.0; // Hz
+    double bpm = 120.0;          // host tempo; clamped to 40 ... 300 wherever it is used
+    int maxBlock = 512;          // samples: the longest chunk processChunk accepts
+    int maxDelay = 1;            // samples: the longest echo delay (3 seconds)
+    int historySize = 1;         // maxDelay + 2
+    int ringSize = 1;            // voice ring length: 20 ms more than historySize
+    int fadeLength = 1;          // samples: a voice's input fade (20 ms)
+    int grainLength = 2;         // samples: pitch-shift grain (80 ms)
+    int searchRange = 0;         // samples: resplice search span (12 ms)
+    int correlationLength = 1;   // samples: resplice correlation window (5.8 ms)
+    int correlationStep = 1;     // coarse grid step of the resplice search
+    int64_t sampleCounter = 0;   // absolute index of the next chunk's first sample since prepare
+    std::vector<float> mono;     // the chunk's input summed to mono, maxBlock long
+    std::vector<float> history;  // mono input; sample i lives at i mod historySize
+    EchoVoice voices[kNumVoices];
+    int currentVoice = -1;       // the slot taking input now; -1 = none
+    int gearIndex = 2;           // gear row 0 ... 5 (gears 1 to 5, then R)
+    float blend = 50.0f;         // 0 ... 100
+    bool sendMode = false;       // true = Send (no dry signal)
+    GainRamp wetRamp;
+    GainRamp dryRamp;
+    float singerEnvelope = 0.0f;     // 0 (not singing) ... 1 (singing)
+    float singerPeakDb = -70.0f;     // decaying peak of the input level, dB
+    float attackCoefficient = 0.1f;  // one-pole attack of the envelope (5 ms)
+    float releasePerSample = 0.001f; // linear envelope release per sample (an eighth note)
+    float peakDecayPerSample = 0.0f; // dB per sample (3 dB per second)
+
+    void prepare (double newSampleRate, int blockSize);
     void reset();
+
+    // channels: exactly two buffers, left and right, processed in place. numInputChannels 1 takes the input
+    // from the left buffer only and uses it as the dry right signal too.
     void process (float* const* channels, int numInputChannels, int numSamples);
+    // The same for 1 ... maxBlock samples.
     void processChunk (float* const* channels, int numInputChannels, int numSamples);
+
+    // Echo delay of a gear row at a tempo (clamped to 40 ... 300 bpm), limited to 1 ... maxDelay samples.
+    int delaySamplesFor (int row, double tempo) const;
+
+    void startVoice (int row);
+    void processVoice (EchoVoice& voice, int64_t n, float envelope, float& outLeft, float& outRight);
+
+    static double clampTempo (double tempo);
+
+private:
+    void followSinger (float x);
+    void updateRelease (double tempo);
+
+    // Ring positions of the sample being processed, so voices need no division per read.
+    int64_t cursorIndex = -1;
+    int cursorHistory = 0; // cursorIndex mod historySize
+    int cursorRing = 0;    // cursorIndex mod ringSize
 };

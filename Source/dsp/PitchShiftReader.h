@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Reads a voice's ring around a delay D with two read heads that run faster than real time by the pitch
+// ratio and cross-fade with Hann windows half a grain apart. A head that finishes its grain jumps back to the
+// starting delay whose waveform best matches what the other head plays (normalised cross-correlation), so
+// the cross-fade joins matching waveforms. Works in double; allocates nothing; reads the ring in place.
+struct PitchShiftReader
+{
+    double rate = 0.0;           // pitch ratio - 1: how much a head's delay shrinks per sample
+    double nominalDelay = 0.0;   // samples; a head's default starting delay, passing D mid-grain
+    double distanceWeight = 0.0; // penalty weight for straying from nominalDelay
+    double headDelay[2] = { 0.0, 0.0 }; // samples, each head's delay at the start of its grain
+    int headCount[2] = { 0, 0 };        // samples each head has played in its grain
+    int grainLength = 2;       // samples, even, >= 2
+    int searchRange = 0;       // samples, >= 0
+    int correlationLength = 1; // samples, >= 1
+    int correlationStep = 1;   // coarse grid step, >= 1
+
+    void setup (double pitchSemitones, int delaySamples, int engineGrainLength, int engineSearchRange,
+                int engineCorrelationLength, int engineCorrelationStep);
+
+    // One output sample for sample index n. The ring holds the voice's loop signal up to n - 1; ring sample k
+    // is ring[k mod ringLength], or 0 when k < startIndex. Advances both heads by one sample.
+    float read (const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex);
+
+    // Gives head h a new starting delay and restarts its grain; called by read.
+    void resplice (int head, const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex);
+};
