@@ -16,7 +16,7 @@ int ArtEntry::densityForScale (float physicalScale)
     // Limit in float before converting, so NaN and huge scales never reach the int conversion.
     const float wanted = std::ceil (physicalScale - 0.001f);
 
-    if (! (wanted >= 1.0f))
+    if (!(wanted >= 1.0f))
         return 1;
 
     if (wanted > 3.0f)
@@ -29,10 +29,10 @@ const juce::Image& ArtEntry::decodedSlot (int density)
 {
     auto& variant = variants[static_cast<size_t> (density)];
 
-    if (! variant.image.isValid() && ! variant.decodeFailed && variant.data != nullptr && variant.size > 0)
+    if (!variant.image.isValid() && !variant.decodeFailed && variant.data != nullptr && variant.size > 0)
     {
         variant.image = juce::ImageFileFormat::loadFrom (variant.data, static_cast<size_t> (variant.size));
-        variant.decodeFailed = ! variant.image.isValid();
+        variant.decodeFailed = !variant.image.isValid();
     }
 
     return variant.image;
@@ -78,25 +78,22 @@ bool ArtEntry::draw (juce::Graphics& g,
 
     const auto& image = imageFor (physicalScale);
 
-    if (! image.isValid())
+    if (!image.isValid())
         return false;
 
     g.drawImage (image, area, placement, false);
     return true;
 }
 
-bool ArtEntry::drawFrame (juce::Graphics& g,
-                          const juce::Rectangle<float>& area,
-                          float physicalScale,
-                          int frameIndex,
-                          int frameCount)
+bool ArtEntry::drawFrame (
+    juce::Graphics& g, const juce::Rectangle<float>& area, float physicalScale, int frameIndex, int frameCount)
 {
     if (area.getWidth() <= 0.0f || area.getHeight() <= 0.0f || frameCount < 1)
         return false;
 
     const auto& image = imageFor (physicalScale);
 
-    if (! image.isValid())
+    if (!image.isValid())
         return false;
 
     // Pixels left over at the right of the strip are never shown.
@@ -106,7 +103,7 @@ bool ArtEntry::drawFrame (juce::Graphics& g,
         return false;
 
     const int frame = juce::jlimit (0, frameCount - 1, frameIndex);
-    const auto frameImage = image.getClippedImage ({ frame * frameWidth, 0, frameWidth, image.getHeight() });
+    const auto frameImage = image.getClippedImage ({frame * frameWidth, 0, frameWidth, image.getHeight()});
 
     g.drawImage (frameImage, area, juce::RectanglePlacement::stretchToFit, false);
     return true;
@@ -117,12 +114,12 @@ bool ArtEntry::drawRotated (juce::Graphics& g,
                             float physicalScale,
                             float angleRadians)
 {
-    if (area.getWidth() <= 0.0f || area.getHeight() <= 0.0f || ! std::isfinite (angleRadians))
+    if (area.getWidth() <= 0.0f || area.getHeight() <= 0.0f || !std::isfinite (angleRadians))
         return false;
 
     const auto& image = imageFor (physicalScale);
 
-    if (! image.isValid() || image.getWidth() <= 0)
+    if (!image.isValid() || image.getWidth() <= 0)
         return false;
 
     const float imageWidth = static_cast<float> (image.getWidth());
@@ -143,14 +140,14 @@ bool ArtEntry::drawRotated (juce::Graphics& g,
 std::pair<int, int> ArtEntry::logicalSize()
 {
     if (maxScale <= 0)
-        return { 0, 0 };
+        return {0, 0};
 
     const auto& image = decodedSlot (maxScale);
 
-    if (! image.isValid())
-        return { 0, 0 };
+    if (!image.isValid())
+        return {0, 0};
 
-    return { image.getWidth() / maxScale, image.getHeight() / maxScale };
+    return {image.getWidth() / maxScale, image.getHeight() / maxScale};
 }
 
 void ArtEntry::setVariant (int density, const void* data, int size)

@@ -42,17 +42,11 @@ public:
                juce::RectanglePlacement placement);
 
     // One frame of a horizontal film strip of frameCount equal frames (frame 0 at the left), stretched over area.
-    bool drawFrame (juce::Graphics& g,
-                    const juce::Rectangle<float>& area,
-                    float physicalScale,
-                    int frameIndex,
-                    int frameCount);
+    bool drawFrame (
+        juce::Graphics& g, const juce::Rectangle<float>& area, float physicalScale, int frameIndex, int frameCount);
 
     // The picture scaled to the width of area and turned by angleRadians about the centre of area.
-    bool drawRotated (juce::Graphics& g,
-                      const juce::Rectangle<float>& area,
-                      float physicalScale,
-                      float angleRadians);
+    bool drawRotated (juce::Graphics& g, const juce::Rectangle<float>& area, float physicalScale, float angleRadians);
 
     // Width and height in design pixels, from the highest density; (0, 0) without a readable picture.
     std::pair<int, int> logicalSize();

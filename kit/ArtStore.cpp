@@ -23,11 +23,11 @@ FaceDescription ArtStore::loadDocuments (const ArtSource& source)
 {
     FaceDescription loaded;
 
-    if (! isUsable (source))
+    if (!isUsable (source))
         return loaded;
 
     // The kit-wide defaults first, so the product's own document overrides them path by path.
-    for (const char* wantedStem : { "common", "art" })
+    for (const char* wantedStem : {"common", "art"})
     {
         for (int i = 0; i < source.numResources; ++i)
         {
@@ -39,7 +39,7 @@ FaceDescription ArtStore::loadDocuments (const ArtSource& source)
             juce::String stem, extension;
             int scale = 1;
 
-            if (! parseResourceName (name, stem, scale, extension) || extension != "json" || stem != wantedStem)
+            if (!parseResourceName (name, stem, scale, extension) || extension != "json" || stem != wantedStem)
                 continue;
 
             int size = 0;
@@ -57,7 +57,7 @@ std::map<std::string, std::unique_ptr<ArtEntry>> ArtStore::sortPictures (const A
 {
     std::map<std::string, std::unique_ptr<ArtEntry>> sorted;
 
-    if (! isUsable (source))
+    if (!isUsable (source))
         return sorted;
 
     for (int i = 0; i < source.numResources; ++i)
@@ -70,7 +70,7 @@ std::map<std::string, std::unique_ptr<ArtEntry>> ArtStore::sortPictures (const A
         juce::String stem, extension;
         int density = 1;
 
-        if (! parseResourceName (name, stem, density, extension) || extension != "png")
+        if (!parseResourceName (name, stem, density, extension) || extension != "png")
             continue;
 
         int size = 0;

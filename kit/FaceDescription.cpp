@@ -24,7 +24,7 @@ bool degreesToRadians (const juce::var& value, float& radians)
 {
     const double degrees = toDouble (value);
 
-    if (! isFiniteNumber (degrees) || std::abs (degrees) > static_cast<double> (std::numeric_limits<float>::max()))
+    if (!isFiniteNumber (degrees) || std::abs (degrees) > static_cast<double> (std::numeric_limits<float>::max()))
         return false;
 
     radians = static_cast<float> (degrees) * 0.017453292f;
@@ -46,7 +46,8 @@ juce::var FaceDescription::lookup (const juce::String& path) const
         {
             auto* object = current.getDynamicObject();
 
-            if (object == nullptr || ! object->hasProperty (token))
+            // No property has an empty name (JUCE's JSON reader refuses one), and an empty Identifier is invalid.
+            if (object == nullptr || token.isEmpty() || !object->hasProperty (token))
             {
                 found = false;
                 break;
@@ -55,7 +56,7 @@ juce::var FaceDescription::lookup (const juce::String& path) const
             current = object->getProperty (token);
         }
 
-        if (found && ! current.isVoid())
+        if (found && !current.isVoid())
             return current;
     }
 
@@ -76,7 +77,7 @@ bool FaceDescription::readArea (const juce::String& name, juce::Rectangle<float>
     {
         numbers[i] = toDouble (array->getReference (i));
 
-        if (! isFiniteNumber (numbers[i]))
+        if (!isFiniteNumber (numbers[i]))
             return false;
     }
 
@@ -84,7 +85,7 @@ bool FaceDescription::readArea (const juce::String& name, juce::Rectangle<float>
     { return static_cast<float> (juce::jlimit (-kMaxDesignCoordinate, kMaxDesignCoordinate, v)); };
     const auto extent = [] (double v) { return static_cast<float> (juce::jlimit (0.0, kMaxDesignCoordinate, v)); };
 
-    area = { coordinate (numbers[0]), coordinate (numbers[1]), extent (numbers[2]), extent (numbers[3]) };
+    area = {coordinate (numbers[0]), coordinate (numbers[1]), extent (numbers[2]), extent (numbers[3])};
     return true;
 }
 
@@ -110,7 +111,7 @@ int FaceDescription::frames (const juce::String& name, int fallback) const
     // Clamp in double: converting a huge or non-finite count straight to int is undefined. NaN gives 1.
     const double count = std::trunc (toDouble (value));
 
-    if (! (count >= 1.0))
+    if (!(count >= 1.0))
         return 1;
 
     if (count >= static_cast<double> (std::numeric_limits<int>::max()))
@@ -136,10 +137,10 @@ std::pair<float, float> FaceDescription::knobAngles (std::pair<float, float> fal
     float start = 0.0f;
     float end = 0.0f;
 
-    if (! degreesToRadians (startValue, start) || ! degreesToRadians (endValue, end))
+    if (!degreesToRadians (startValue, start) || !degreesToRadians (endValue, end))
         return fallback;
 
-    return { start, juce::jmax (start, end) };
+    return {start, juce::jmax (start, end)};
 }
 
 std::pair<float, float> FaceDescription::knobAngles (float fallbackStart, float fallbackEnd) const
@@ -158,11 +159,11 @@ std::pair<int, int> FaceDescription::designSize (std::pair<int, int> fallback) c
     const double width = std::trunc (toDouble (widthValue));
     const double height = std::trunc (toDouble (heightValue));
 
-    if (! isFiniteNumber (width) || ! isFiniteNumber (height))
+    if (!isFiniteNumber (width) || !isFiniteNumber (height))
         return fallback;
 
     const auto extent = [] (double v) { return static_cast<int> (juce::jlimit (1.0, double (kMaxDesignExtent), v)); };
-    return { extent (width), extent (height) };
+    return {extent (width), extent (height)};
 }
 
 std::pair<int, int> FaceDescription::designSize (int fallbackWidth, int fallbackHeight) const

@@ -12,7 +12,7 @@ bool normaliseRotaryAngles (float& startRadians, float& endRadians)
     float start = startRadians;
     float end = endRadians;
 
-    if (! std::isfinite (start) || ! std::isfinite (end))
+    if (!std::isfinite (start) || !std::isfinite (end))
         return false;
 
     if (end < start)
@@ -34,7 +34,7 @@ bool normaliseRotaryAngles (float& startRadians, float& endRadians)
     {
         const float span = end - start;
 
-        if (! std::isfinite (span))
+        if (!std::isfinite (span))
             return false;
 
         start = std::fmod (start, kTwoPi); // in (-2pi, 0]
@@ -44,7 +44,7 @@ bool normaliseRotaryAngles (float& startRadians, float& endRadians)
 
         end = start + span;
 
-        if (! std::isfinite (end))
+        if (!std::isfinite (end))
             return false;
     }
 
