@@ -19,8 +19,9 @@ TEST (ArtStore, SortsPicturesByArtNameAndDecodesNothing)
         .add ("knob1x_png", testart::pngOf (4, 4, juce::Colours::red))
         .add ("knob3x_png", testart::pngOf (12, 12, juce::Colours::red))
         .add ("panel_2x_png", testart::pngOf (8, 8, juce::Colours::red))
-        .add ("missingbytes2x_png", "")       // the lookup gives no bytes for it
-        .add ("notes_txt", "a text resource") // neither a picture nor a document
+        .add ("panel2x_png", testart::pngOf (10, 8, juce::Colours::red)) // same art name and density: replaces
+        .add ("missingbytes2x_png", "")                                  // the lookup gives no bytes for it
+        .add ("notes_txt", "a text resource")                            // neither a picture nor a document
         .add ("charset_json", json (R"({"glyphs": {"order": "AB"}})"));
     const kw::ArtStore store (set.source());
 
@@ -32,6 +33,7 @@ TEST (ArtStore, SortsPicturesByArtNameAndDecodesNothing)
     EXPECT_EQ (knob->variants[2].data, nullptr);
     EXPECT_FALSE (knob->variants[3].image.isValid());
     EXPECT_EQ (store.find ("panel")->maxScale, 2);
+    EXPECT_EQ (store.find ("panel")->imageAt (2).getWidth(), 10);
 
     EXPECT_EQ (store.find ("Knob"), nullptr); // case counts
     EXPECT_EQ (store.find ("missingbytes"), nullptr);
