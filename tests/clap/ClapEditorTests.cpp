@@ -1,0 +1,114 @@
+// The editor embedded in a host's X11 window, with the host running the plug-in's event handling through
+// timer-support and posix-fd-support. Runs under Xvfb.
+
+#include "ClapPluginFixture.h"
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <vector>
+
+using namespace claptest;
+
+namespace
+{
+struct DisplayCloser
+{
+    void operator() (Display* d) const { XCloseDisplay (d); }
+};
+
+// As hosts do: X errors are reported, not fatal. (JUCE sets window properties whose atoms only exist once a window
+// manager has created them, which Xvfb alone has not.)
+int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
+std::vector<Window> childrenOf (Display* display, Window parent)
+{
+    XSync (display, False);
+    Window root = 0, parentOfParent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XQueryTree (display, parent, &root, &parentOfParent, &children, &count);
+    std::vector<Window> result (children, children + count);
+
+    if (children != nullptr)
+        XFree (children);
+
+    return result;
+}
+} // namespace
+
+TEST (ClapEditor, OpensInTheHostsWindowAndClosesAgain)
+{
+    const std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
+    ASSERT_NE (display, nullptr) << "needs an X display (run under xvfb-run)";
+    XSetErrorHandler (ignoreXError);
+
+    TestHost host (entry());
+    const auto* plugin = host.create (TARNWICK_CLAP_ID);
+    ASSERT_NE (plugin, nullptr);
+    const auto* gui = TestHost::extension<clap_plugin_gui_t> (plugin, CLAP_EXT_GUI);
+    ASSERT_NE (gui, nullptr);
+
+    // JUCE's message queue is handed to the host from the start, and a timer keeps the rest moving.
+    EXPECT_FALSE (host.fds.empty());
+    EXPECT_FALSE (host.timers.empty());
+
+    EXPECT_TRUE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false));
+    EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, true));
+    EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_WIN32, false));
+    const char* api = nullptr;
+    bool floating = true;
+    ASSERT_TRUE (gui->get_preferred_api (plugin, &api, &floating));
+    EXPECT_STREQ (api, CLAP_WINDOW_API_X11);
+    EXPECT_FALSE (floating);
+
+    EXPECT_FALSE (gui->create (plugin, CLAP_WINDOW_API_X11, true));
+    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+    EXPECT_TRUE (gui->set_scale (plugin, 1.0));
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE (gui->get_size (plugin, &width, &height));
+    ASSERT_GT (width, 0u);
+    ASSERT_GT (height, 0u);
+
+    const auto parent = XCreateSimpleWindow (display.get(), DefaultRootWindow (display.get()), 0, 0, width, height,
+                                             0, 0, 0);
+    XMapWindow (display.get(), parent);
+    XSync (display.get(), False);
+
+    clap_window_t window {};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = parent;
+    ASSERT_TRUE (gui->set_parent (plugin, &window));
+    EXPECT_TRUE (gui->show (plugin));
+    host.pump (plugin, 400);
+
+    const auto children = childrenOf (display.get(), parent);
+    ASSERT_EQ (children.size(), 1u) << "the editor's window sits inside the host's";
+    XWindowAttributes attributes {};
+    ASSERT_NE (XGetWindowAttributes (display.get(), children[0], &attributes), 0);
+    EXPECT_EQ (attributes.width, static_cast<int> (width));
+    EXPECT_EQ (attributes.height, static_cast<int> (height));
+    EXPECT_EQ (attributes.map_state, IsViewable);
+    EXPECT_GT (host.fdCallbacks + host.timerCallbacks, 0);
+
+    EXPECT_TRUE (gui->hide (plugin));
+    gui->destroy (plugin);
+    host.pump (plugin, 200);
+    EXPECT_TRUE (childrenOf (display.get(), parent).empty());
+
+    plugin->destroy (plugin);
+    EXPECT_TRUE (host.fds.empty()) << "every descriptor is handed back";
+    EXPECT_TRUE (host.timers.empty()) << "every timer is handed back";
+    XDestroyWindow (display.get(), parent);
+}
+
+TEST (ClapEditor, IsNotOfferedToAHostWithoutAnEventLoopForIt)
+{
+    TestHost host (entry(), false);
+    const auto* plugin = host.create (TARNWICK_CLAP_ID);
+    ASSERT_NE (plugin, nullptr);
+    const auto* gui = TestHost::extension<clap_plugin_gui_t> (plugin, CLAP_EXT_GUI);
+    ASSERT_NE (gui, nullptr);
+    EXPECT_FALSE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+    plugin->destroy (plugin);
+}
