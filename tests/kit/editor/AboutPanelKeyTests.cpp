@@ -1,0 +1,67 @@
+// Runs under a virtual X display: keys reach components through a real window peer and its keyboard focus.
+#include "TestProcessor.h"
+
+#include "kit/AboutPanel.h"
+#include "kit/EditorBase.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Stands in for a face that acts on keys (a gearstick or a slider nudged from the keyboard).
+class KeyCountingEditor : public kw::EditorBase
+{
+public:
+    explicit KeyCountingEditor (juce::AudioProcessor& p) : kw::EditorBase (p, 720, 480)
+    {
+        setWantsKeyboardFocus (true);
+    }
+
+    bool keyPressed (const juce::KeyPress&) override
+    {
+        ++keysSeen;
+        return true;
+    }
+
+    int keysSeen = 0;
+};
+
+TEST (AboutPanelKeys, PanelTakesTheKeysAndEscapeCloses)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    TestProcessor processor;
+    KeyCountingEditor editor (processor);
+    editor.setSize (720, 480);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+
+    auto* peer = editor.getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    editor.grabKeyboardFocus();
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::rightKey));
+    ASSERT_EQ (editor.keysSeen, 1) << "the face gets keys while the panel is closed";
+
+    editor.showAboutPanel();
+    auto* panel = editor.getAboutPanel();
+    ASSERT_NE (panel, nullptr);
+    EXPECT_TRUE (panel->hasKeyboardFocus (true));
+
+    for (const auto& key : { juce::KeyPress (juce::KeyPress::rightKey), juce::KeyPress ('n'), juce::KeyPress (juce::KeyPress::spaceKey),
+                             juce::KeyPress (juce::KeyPress::tabKey), juce::KeyPress (juce::KeyPress::upKey) })
+        peer->handleKeyPress (key);
+
+    EXPECT_EQ (editor.keysSeen, 1) << "no key reaches the face behind the panel";
+    EXPECT_TRUE (panel->isVisible());
+    EXPECT_TRUE (panel->hasKeyboardFocus (true)) << "Tab keeps the focus inside the panel";
+
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (panel->isVisible());
+    EXPECT_EQ (editor.keysSeen, 1);
+
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::rightKey));
+    EXPECT_EQ (editor.keysSeen, 2) << "the face has the keys again once the panel is closed";
+
+    editor.removeFromDesktop();
+}
+} // namespace

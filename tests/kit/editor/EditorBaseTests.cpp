@@ -1,0 +1,155 @@
+#include "TestArt.h"
+#include "TestProcessor.h"
+
+#include "kit/EditorBase.h"
+#include "kit/Palette.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const juce::Colour kAt1x { 0xffcc2222u }, kAt2x { 0xff22cc22u }, kAt3x { 0xff2222ccu };
+
+class KitEditor : public kw::EditorBase
+{
+public:
+    KitEditor (juce::AudioProcessor& p, const kw::ArtSource& source) : kw::EditorBase (p, source, 720, 480) {}
+    explicit KitEditor (juce::AudioProcessor& p) : kw::EditorBase (p, 720, 480) {}
+
+    void layoutContent (juce::Rectangle<int> content) override { lastContent = content; }
+
+    juce::Rectangle<int> lastContent;
+    using kw::EditorBase::logo;
+};
+
+// Paints the editor into an image under a scaling transform, the way a display of that pixel density would.
+juce::Image paintAt (kw::EditorBase& editor, float contextScale)
+{
+    juce::Image image (juce::Image::ARGB,
+                       juce::roundToInt ((float) editor.getWidth() * contextScale),
+                       juce::roundToInt ((float) editor.getHeight() * contextScale),
+                       true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (contextScale));
+    editor.paint (g);
+    return image;
+}
+
+class EditorBaseTest : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI gui;
+    TestProcessor processor;
+    testart::ResourceSet art;
+};
+
+TEST_F (EditorBaseTest, PaintsThePanelPictureOfThePhysicalScale)
+{
+    // The pictures need not be exact multiples: the editor stretches whichever it picks over the design box.
+    art.add ("panel1x_png", testart::solidPng (12, 8, kAt1x));
+    art.add ("panel2x_png", testart::solidPng (24, 16, kAt2x));
+    art.add ("panel3x_png", testart::solidPng (36, 24, kAt3x));
+    KitEditor editor (processor, art.source());
+
+    struct Case
+    {
+        int width, height;
+        float contextScale;
+        juce::Colour expected;
+    };
+
+    const Case cases[] = {
+        { 720, 480, 1.0f, kAt1x },
+        { 720, 480, 2.0f, kAt2x },
+        { 720, 480, 3.0f, kAt3x },
+        { 900, 600, 1.0f, kAt2x }, // UI scale 1.25
+        { 1080, 720, 2.0f, kAt3x }, // 1.5 x 2
+    };
+
+    for (const auto& c : cases)
+    {
+        editor.setSize (c.width, c.height);
+        const auto image = paintAt (editor, c.contextScale);
+        EXPECT_TRUE (testart::near (image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2), c.expected))
+            << c.width << " x " << c.height << " at " << c.contextScale;
+    }
+}
+
+TEST_F (EditorBaseTest, PanelFillsOnlyTheCentredDesignBox)
+{
+    art.add ("panel1x_png", testart::solidPng (12, 8, kAt1x));
+    KitEditor editor (processor, art.source());
+    editor.setSize (1000, 480); // box (140, 0, 720, 480)
+
+    const auto image = paintAt (editor, 1.0f);
+    EXPECT_TRUE (testart::near (image.getPixelAt (139, 240), kw::palette::background));
+    EXPECT_TRUE (testart::near (image.getPixelAt (140, 240), kAt1x));
+    EXPECT_TRUE (testart::near (image.getPixelAt (859, 240), kAt1x));
+    EXPECT_TRUE (testart::near (image.getPixelAt (860, 240), kw::palette::background));
+}
+
+TEST_F (EditorBaseTest, PlainTitleBarMakesRoomForTheLogo)
+{
+    art.add ("logo1x_png", testart::solidPng (4, 4, kAt1x));
+    KitEditor editor (processor, art.source());
+    editor.setSize (720, 480);
+
+    EXPECT_TRUE (editor.logo.isVisible());
+    EXPECT_EQ (editor.logoRect(), juce::Rectangle<int> (684, 3, 24, 24));
+    EXPECT_EQ (editor.contentRect(), juce::Rectangle<int> (12, 42, 696, 426));
+    EXPECT_EQ (editor.lastContent, editor.contentRect());
+
+    // The separator under the title runs from 12 and stops 6 pixels short of the badge, at 678.
+    const auto image = paintAt (editor, 1.0f);
+    EXPECT_TRUE (testart::near (image.getPixelAt (12, 30), kw::palette::outline));
+    EXPECT_TRUE (testart::near (image.getPixelAt (677, 30), kw::palette::outline));
+    EXPECT_TRUE (testart::near (image.getPixelAt (678, 30), kw::palette::background));
+}
+
+TEST_F (EditorBaseTest, WithoutArtTheBadgeHidesAndTheTitleRunsFullWidth)
+{
+    KitEditor editor (processor);
+    editor.setSize (720, 480);
+
+    EXPECT_FALSE (editor.logo.isVisible());
+    const auto image = paintAt (editor, 1.0f);
+    EXPECT_TRUE (testart::near (image.getPixelAt (707, 30), kw::palette::outline));
+    EXPECT_TRUE (testart::near (image.getPixelAt (708, 30), kw::palette::background));
+
+    // A badge without art draws nothing, hovered, pressed or not.
+    juce::Image badge (juce::Image::ARGB, 24, 24, true);
+    juce::Graphics g (badge);
+    editor.logo.setBounds (0, 0, 24, 24);
+    editor.logo.paintButton (g, true, true);
+    editor.logo.paintButton (g, true, false);
+    EXPECT_EQ (badge.getPixelAt (12, 12).getAlpha(), 0);
+}
+
+TEST_F (EditorBaseTest, LayoutRectanglesComeFromTheFaceDescriptionWhenThereIsAPanel)
+{
+    art.add ("panel1x_png", testart::solidPng (12, 8, kAt1x));
+    art.add ("logo1x_png", testart::solidPng (4, 4, kAt1x));
+    art.addText ("art_json", R"({ "layout": { "logo": [670, 430, 44, 44], "content": [0, 0, 720] } })");
+    KitEditor editor (processor, art.source());
+    editor.setSize (1080, 720);
+
+    EXPECT_EQ (editor.logoRect(), juce::Rectangle<int> (1005, 645, 66, 66));
+    EXPECT_EQ (editor.logo.getBounds(), editor.logoRect());
+    // "content" has only three numbers: the fallback (12, 30, 696, 438) in design pixels, scaled by 1.5.
+    EXPECT_EQ (editor.contentRect(), juce::Rectangle<int> (18, 45, 1044, 657));
+}
+
+TEST_F (EditorBaseTest, InitialSizeWithoutAScreenIsOneAndAHalfTimesTheDesign)
+{
+    KitEditor editor (processor);
+    editor.setInitialSize();
+
+    EXPECT_EQ (editor.getWidth(), 1080);
+    EXPECT_EQ (editor.getHeight(), 720);
+    EXPECT_FLOAT_EQ (editor.uiScale(), 1.5f);
+    EXPECT_FLOAT_EQ (editor.skin.scale, 1.5f);
+    ASSERT_NE (editor.getConstrainer(), nullptr);
+    EXPECT_EQ (editor.getConstrainer()->getMinimumWidth(), 720);
+    EXPECT_EQ (editor.getConstrainer()->getMinimumHeight(), 480);
+}
+} // namespace
