@@ -1,4 +1,5 @@
 // Runs under a virtual X display: keys reach components through a real window peer and its keyboard focus.
+#include "BareXServer.h"
 #include "TestProcessor.h"
 
 #include "kit/AboutPanel.h"
@@ -28,11 +29,12 @@ public:
 
 TEST (AboutPanelKeys, PanelTakesTheKeysAndEscapeCloses)
 {
+    prepareBareXServerForWindows();
     juce::ScopedJuceInitialiser_GUI gui;
     TestProcessor processor;
     KeyCountingEditor editor (processor);
     editor.setSize (720, 480);
-    editor.addToDesktop (0);
+    editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     editor.setVisible (true);
 
     auto* peer = editor.getPeer();

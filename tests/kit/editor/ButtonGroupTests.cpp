@@ -32,8 +32,9 @@ void click (juce::Button& button)
     const juce::MouseEvent down (source, centre, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                                  &button, &button, now, centre, now, 1, false);
     const juce::MouseEvent up (source, centre, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &button, &button, now, centre, now, 1, false);
-    button.mouseDown (down);
-    button.mouseUp (up);
+    auto& component = static_cast<juce::Component&> (button);
+    component.mouseDown (down);
+    component.mouseUp (up);
 }
 
 class ButtonGroupTest : public ::testing::Test
@@ -142,7 +143,7 @@ TEST_F (ButtonGroupTest, SharesTheExtentWithTheRemainderToTheLaterButtons)
 //==============================================================================
 const juce::Colour kOff { 0xff101010u }, kOn { 0xff20a020u }, kHover { 0xffa02020u };
 
-juce::Colour paintedCentre (juce::Button& button, bool highlighted, bool down)
+juce::Colour paintedCentre (kw::ArtButton& button, bool highlighted, bool down)
 {
     juce::Image image (juce::Image::ARGB, button.getWidth(), button.getHeight(), true);
     juce::Graphics g (image);
@@ -213,8 +214,8 @@ TEST (ArtButton, WithoutButtonArtPaintsLikeATextButton)
     juce::Image a (juce::Image::ARGB, 60, 24, true), t (juce::Image::ARGB, 60, 24, true);
     {
         juce::Graphics ga (a), gt (t);
-        artButton.paintButton (ga, true, false);
-        textButton.paintButton (gt, true, false);
+        artButton.paintEntireComponent (ga, false);
+        textButton.paintEntireComponent (gt, false);
     }
 
     for (int y = 0; y < 24; ++y)

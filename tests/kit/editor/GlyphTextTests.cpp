@@ -74,14 +74,20 @@ TEST_F (GlyphTextTest, DrawsCellsFittedToTheHeightAndPlacedByJustification)
             const auto pixel = image.getPixelAt (x, 7);
 
             if (cells[i] == '_')
+            {
                 EXPECT_EQ (pixel.getAlpha(), 0) << c.text << " cell " << i;
+            }
             else
+            {
                 EXPECT_TRUE (testart::near (pixel, cellColour (kOrder.indexOfChar (cells[i])))) << c.text << " cell " << i;
+            }
         }
 
         // Nothing left of the first cell.
         if (c.expectedStartX >= 2.0f)
+        {
             EXPECT_EQ (image.getPixelAt (juce::roundToInt (c.expectedStartX) - 2, 7).getAlpha(), 0) << c.text;
+        }
     }
 }
 
