@@ -1,6 +1,7 @@
 #include "TestArt.h"
 #include "TestProcessor.h"
 
+#include "kit/ArtEntry.h"
 #include "kit/EditorBase.h"
 #include "kit/Palette.h"
 
@@ -17,8 +18,10 @@ public:
     explicit KitEditor (juce::AudioProcessor& p) : kw::EditorBase (p, 720, 480) {}
 
     void layoutContent (juce::Rectangle<int> content) override { lastContent = content; }
+    void artCachesPurged() override { ++purges; }
 
     juce::Rectangle<int> lastContent;
+    int purges = 0;
     using kw::EditorBase::logo;
 };
 
@@ -151,5 +154,66 @@ TEST_F (EditorBaseTest, InitialSizeWithoutAScreenIsOneAndAHalfTimesTheDesign)
     ASSERT_NE (editor.getConstrainer(), nullptr);
     EXPECT_EQ (editor.getConstrainer()->getMinimumWidth(), 720);
     EXPECT_EQ (editor.getConstrainer()->getMinimumHeight(), 480);
+}
+
+TEST_F (EditorBaseTest, LogoSinksWhenPressedAndLightensOnlyWhenHovered)
+{
+    const juce::Colour logoColour (0xff3060c0u);
+    art.add ("logo1x_png", testart::solidPng (10, 10, logoColour));
+    KitEditor editor (processor, art.source());
+    editor.setSize (720, 480);
+    editor.logo.setBounds (0, 0, 50, 50);
+
+    auto paintBadge = [&] (bool highlighted, bool down)
+    {
+        juce::Image image (juce::Image::ARGB, 50, 50, true);
+        juce::Graphics g (image);
+        editor.logo.paintButton (g, highlighted, down);
+        return image;
+    };
+
+    // Pressed: inset by 4 % of 50 = 2 pixels on every side, and no hover wash even while hovered.
+    const auto pressed = paintBadge (true, true);
+    EXPECT_EQ (pressed.getPixelAt (1, 25).getAlpha(), 0);
+    EXPECT_TRUE (testart::near (pressed.getPixelAt (3, 25), logoColour));
+    EXPECT_TRUE (testart::near (pressed.getPixelAt (25, 25), logoColour));
+
+    const auto resting = paintBadge (false, false);
+    EXPECT_TRUE (testart::near (resting.getPixelAt (0, 25), logoColour));
+
+    const auto hovered = paintBadge (true, false);
+    EXPECT_TRUE (testart::near (hovered.getPixelAt (25, 25), logoColour.overlaidWith (juce::Colours::white.withAlpha (0.08f))));
+    EXPECT_FALSE (testart::near (hovered.getPixelAt (25, 25), logoColour));
+}
+
+TEST_F (EditorBaseTest, VignetteOnlyWhenTheWindowIsNoticeablyLargerThanTheFace)
+{
+    const juce::Colour tile (0xff808080u);
+    art.add ("panel1x_png", testart::solidPng (12, 8, kAt1x));
+    art.add ("backdrop1x_png", testart::solidPng (4, 4, tile));
+    KitEditor editor (processor, art.source());
+
+    editor.setSize (730, 480); // half-diagonals 436.9 against 431.7 x 1.02 = 440.3: no vignette
+    EXPECT_TRUE (testart::near (paintAt (editor, 1.0f).getPixelAt (1, 1), tile));
+
+    editor.setSize (1400, 480);
+    const auto corner = paintAt (editor, 1.0f).getPixelAt (1, 1);
+    EXPECT_LT (corner.getBrightness(), tile.getBrightness() - 0.05f);
+}
+
+TEST_F (EditorBaseTest, PurgeReleasesThePicturesAndTellsTheEditor)
+{
+    art.add ("panel1x_png", testart::solidPng (12, 8, kAt1x));
+    KitEditor editor (processor, art.source());
+    editor.setSize (720, 480);
+    paintAt (editor, 1.0f);
+    ASSERT_TRUE (editor.skin.panel->variants[1].image.isValid());
+
+    editor.purgeArtCaches();
+    EXPECT_EQ (editor.purges, 1);
+    EXPECT_FALSE (editor.skin.panel->variants[1].image.isValid());
+
+    // The next paint decodes it again.
+    EXPECT_TRUE (testart::near (paintAt (editor, 1.0f).getPixelAt (360, 240), kAt1x));
 }
 } // namespace
