@@ -68,6 +68,8 @@ public:
         void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
         Skin* skin = nullptr; // not owned; the editor's skin
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LogoBadge)
     };
 
     // The base never starts its timer; a stray tick just stops it.
