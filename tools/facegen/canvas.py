@@ -28,30 +28,43 @@ class Canvas:
 
     # --- pixels -------------------------------------------------------------------------------------
 
-    def grid(self):
-        """Art-space coordinates of every pixel centre: (X, Y), each h x w."""
-        xs = (np.arange(self.w) + 0.5) / self.sx
-        ys = (np.arange(self.h) + 0.5) / self.sy
+    def grid(self, win=None):
+        """Art-space coordinates of every pixel centre (of the picture, or of a window): (X, Y)."""
+        rows, cols = win if win is not None else (slice(0, self.h), slice(0, self.w))
+        xs = (np.arange(cols.start, cols.stop) + 0.5) / self.sx
+        ys = (np.arange(rows.start, rows.stop) + 0.5) / self.sy
         return np.meshgrid(xs, ys)
 
     def pixel_size(self):
         """One pixel in art units (the finer axis): the width of an anti-aliased edge."""
         return 1.0 / max(self.sx, self.sy)
 
-    def paint_layer(self, rgb, alpha):
-        """Composites a straight-alpha float layer (rgb h x w x 3, alpha h x w, 0..1) over the picture."""
+    def window(self, box, pad=0.0):
+        """Pixel rows and columns (two slices) covering an art-space box (x, y, w, h) grown by pad."""
+        x, y, w, h = box
+        x0 = max(0, int(np.floor((x - pad) * self.sx)))
+        y0 = max(0, int(np.floor((y - pad) * self.sy)))
+        x1 = min(self.w, int(np.ceil((x + w + pad) * self.sx)))
+        y1 = min(self.h, int(np.ceil((y + h + pad) * self.sy)))
+        return slice(y0, y1), slice(x0, x1)
+
+    def paint_layer(self, rgb, alpha, win=None):
+        """Composites a straight-alpha float layer (rgb ... x 3, alpha, 0..1) over the picture, or over a window."""
+        rows, cols = win if win is not None else (slice(0, self.h), slice(0, self.w))
+        lh, lw = alpha.shape
         a = np.clip(alpha, 0.0, 1.0)[..., None]
         premul = np.clip(rgb, 0.0, 1.0) * a
-        bgra = np.empty((self.h, self.w, 4), np.uint8)
+        bgra = np.empty((lh, lw, 4), np.uint8)
         bgra[..., 0] = np.rint(premul[..., 2] * 255)
         bgra[..., 1] = np.rint(premul[..., 1] * 255)
         bgra[..., 2] = np.rint(premul[..., 0] * 255)
         bgra[..., 3] = np.rint(a[..., 0] * 255)
-        layer = cairo.ImageSurface.create_for_data(bytearray(bgra.tobytes()), cairo.FORMAT_ARGB32, self.w, self.h)
+        layer = cairo.ImageSurface.create_for_data(bytearray(bgra.tobytes()), cairo.FORMAT_ARGB32, lw, lh)
         self.ctx.save()
         self.ctx.identity_matrix()
-        self.ctx.set_source_surface(layer, 0, 0)
-        self.ctx.paint()
+        self.ctx.set_source_surface(layer, cols.start, rows.start)
+        self.ctx.rectangle(cols.start, rows.start, lw, lh)
+        self.ctx.fill()
         self.ctx.restore()
 
     def rgba(self):
@@ -115,10 +128,13 @@ class Canvas:
         self.text_path(text, cx - (ext.x_bearing + ext.width / 2), cy - (ext.y_bearing + ext.height / 2), size,
                        "left", spacing, bold)
 
-    def mask(self, add_path, stroke_width=None):
-        """Coverage (0..1, h x w) of the path that add_path(ctx) adds (filled, or stroked with round ends)."""
-        surface = cairo.ImageSurface(cairo.FORMAT_A8, self.w, self.h)
+    def mask(self, add_path, stroke_width=None, win=None):
+        """Coverage (0..1) of the path that add_path(ctx) adds (filled, or stroked with round ends), over the
+        picture or a window of it."""
+        rows, cols = win if win is not None else (slice(0, self.h), slice(0, self.w))
+        surface = cairo.ImageSurface(cairo.FORMAT_A8, cols.stop - cols.start, rows.stop - rows.start)
         ctx = cairo.Context(surface)
+        ctx.translate(-cols.start, -rows.start)
         ctx.scale(self.sx, self.sy)
         add_path(ctx)
         if stroke_width is None:
@@ -129,7 +145,8 @@ class Canvas:
             ctx.set_line_join(cairo.LINE_JOIN_ROUND)
             ctx.stroke()
         surface.flush()
-        data = np.ndarray((self.h, self.w), np.uint8, surface.get_data(), strides=(surface.get_stride(), 1))
+        data = np.ndarray((surface.get_height(), surface.get_width()), np.uint8, surface.get_data(),
+                          strides=(surface.get_stride(), 1))
         return data.astype(np.float64) / 255.0
 
     def shifted(self, a, dx_art, dy_art):
@@ -143,11 +160,11 @@ class Canvas:
     def blurred(self, a, radius_art):
         return blur(a, radius_art * self.sx)
 
-    def shade(self, darkness, rgb=(0.0, 0.0, 0.0)):
+    def shade(self, darkness, rgb=(0.0, 0.0, 0.0), win=None):
         """Paints a flat colour with the given per-pixel alpha (a shadow or a glow)."""
-        layer = np.empty((self.h, self.w, 3))
+        layer = np.empty(darkness.shape + (3,))
         layer[...] = rgb
-        self.paint_layer(layer, darkness)
+        self.paint_layer(layer, darkness, win)
 
 
 def colour(argb, alpha=1.0):
@@ -174,6 +191,15 @@ def blur(a, radius_px, axes=(0, 1)):
             lo = np.take(cs, np.arange(0, n), axis=axis)
             out = (hi - lo) / (2 * r + 1)
     return out
+
+
+def upsampled(a, h, w):
+    """Bilinear resize of a small smooth field to h x w."""
+    sh, sw = a.shape
+    ys = np.linspace(0, sh - 1, h)
+    xs = np.linspace(0, sw - 1, w)
+    rows = np.array([np.interp(xs, np.arange(sw), r) for r in a])
+    return np.array([np.interp(ys, np.arange(sh), c) for c in rows.T]).T
 
 
 def noise(h, w, seed, smooth_px):

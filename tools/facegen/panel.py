@@ -6,7 +6,7 @@ import cairo
 import numpy as np
 
 import boot
-from canvas import Canvas, blur, colour, noise, smoothstep
+from canvas import Canvas, blur, colour, noise, smoothstep, upsampled
 
 ART_W, ART_H = 1536, 1024
 
@@ -44,31 +44,32 @@ def _light_gradient(x0, y0, x1, y1, stops):
     return g
 
 
-def _drop_shadow(cv, add_path, dx, dy, radius, strength):
-    m = cv.mask(add_path)
-    cv.shade(cv.blurred(cv.shifted(m, dx, dy), radius) * strength * (1.0 - m * 0.0))
-    return m
+def _drop_shadow(cv, add_path, box, dx, dy, radius, strength):
+    win = cv.window(box, abs(dx) + abs(dy) + 4 * radius)
+    m = cv.mask(add_path, win=win)
+    cv.shade(cv.blurred(cv.shifted(m, dx, dy), radius) * strength, win=win)
 
 
-def _inner_shadow(cv, add_path, dx, dy, radius, strength):
-    m = cv.mask(add_path)
+def _inner_shadow(cv, add_path, box, dx, dy, radius, strength):
+    win = cv.window(box, abs(dx) + abs(dy) + 4 * radius)
+    m = cv.mask(add_path, win=win)
     outside_shifted = 1.0 - cv.shifted(m, dx, dy)
-    cv.shade(m * np.clip(cv.blurred(outside_shifted, radius), 0, 1) * strength)
+    cv.shade(m * np.clip(cv.blurred(outside_shifted, radius), 0, 1) * strength, win=win)
 
 
 def _brushed_metal(cv, add_path, seed, base_tl, base_br, box):
     """Satin aluminium: a diagonal light gradient with fine horizontal brushing."""
-    m = cv.mask(add_path)
-    X, Y = cv.grid()
+    win = cv.window(box, 2.0)
+    m = cv.mask(add_path, win=win)
+    X, Y = cv.grid(win)
     x, y, w, h = box
     t = np.clip(((X - x) / w * 0.55 + (Y - y) / h * 0.45), 0.0, 1.0)
     base = np.array(base_tl)[None, None, :] * (1 - t[..., None]) + np.array(base_br)[None, None, :] * t[..., None]
-    streaks = blur(noise(cv.h, cv.w, seed, 0), 30 * cv.sx, axes=(1,))
+    streaks = blur(noise(m.shape[0], m.shape[1], seed, 0), 30 * cv.sx, axes=(1,))
     streaks = streaks / max(streaks.std(), 1e-9)
     sheen = np.exp(-(((X - x) / w - (Y - y) / h * 0.6 - 0.15) / 0.22) ** 2) * 0.10
     lum = 1.0 + 0.035 * streaks + sheen
-    cv.paint_layer(base * lum[..., None], m)
-    return m
+    cv.paint_layer(base * lum[..., None], m, win)
 
 
 def _bevel(cv, add_path, width, light_alpha, dark_alpha, box):
@@ -119,7 +120,7 @@ def _enamel(cv):
     # Fine leather grain and a soft mottle, then a vignette that keeps the eye on the stick.
     X, Y = cv.grid()
     grain = noise(cv.h, cv.w, 11, 0.9 * cv.sx)
-    mottle = noise(cv.h, cv.w, 12, 26 * cv.sx)
+    mottle = upsampled(noise(cv.h // 8, cv.w // 8, 12, 26 * cv.sx / 8), cv.h, cv.w)
     d = np.sqrt(((X - 720) / 930.0) ** 2 + ((Y - 600) / 640.0) ** 2)
     vignette = 1.0 - 0.42 * smoothstep(0.35, 1.25, d)
     factor = (1.0 + 0.022 * grain + 0.03 * mottle) * vignette
@@ -139,6 +140,40 @@ def _rounded(ctx, x, y, w, h, r):
     ctx.close_path()
 
 
+CONSOLE_PAD = (424.0, 552.0, 772.0, 452.0)
+
+
+def _console_pad(cv):
+    """A padded leather panel round the stick and the gate, double-stitched, standing a little proud."""
+    c = cv.ctx
+    x, y, w, h = CONSOLE_PAD
+    pad = lambda ctx: _rounded(ctx, x, y, w, h, 34)
+    _drop_shadow(cv, pad, CONSOLE_PAD, 3, 5, 6, 0.55)
+    pad(c)
+    c.set_source(_light_gradient(x, y, x + w, y + h, [(0, (1, 0.93, 0.85, 0.06)), (1, (0, 0, 0, 0.10))]))
+    c.fill()
+    _inner_shadow(cv, pad, CONSOLE_PAD, -3, -4, 6, 0.22)   # the padding rounds off toward the lower right
+    _bevel(cv, lambda ctx: _rounded(ctx, x + 1, y + 1, w - 2, h - 2, 33), 2.0, 0.14, 0.35, CONSOLE_PAD)
+
+    # Stitches: short thread dashes, each with a hair of shadow and a sunken hole at both ends.
+    inset = 13.0
+    stitch = lambda ctx: _rounded(ctx, x + inset, y + inset, w - 2 * inset, h - 2 * inset, 34 - inset)
+    c.save()
+    c.set_dash([9.0, 5.0])
+    c.set_line_cap(cairo.LINE_CAP_BUTT)
+    c.translate(0.6, 1.0)
+    stitch(c)
+    c.set_line_width(2.6)
+    c.set_source_rgba(0, 0, 0, 0.55)
+    c.stroke()
+    c.translate(-0.6, -1.0)
+    stitch(c)
+    c.set_line_width(2.2)
+    c.set_source_rgba(0.62, 0.55, 0.46, 0.9)
+    c.stroke()
+    c.restore()
+
+
 def _heater(cv):
     c = cv.ctx
     x, y, w, h = HEATER_RECESS
@@ -146,7 +181,7 @@ def _heater(cv):
     recess(c)
     c.set_source(_light_gradient(x, y, x, y + h, [(0, colour(0x1A1816)), (1, colour(0x201D1B))]))
     c.fill()
-    _inner_shadow(cv, recess, 5, 7, 7, 0.75)
+    _inner_shadow(cv, recess, HEATER_RECESS, 5, 7, 7, 0.75)
     _bevel(cv, lambda ctx: _rounded(ctx, x - 1.5, y - 1.5, w + 3, h + 3, 23.5), 2.0, 0.0, 0.0, HEATER_RECESS)
     recess(c)
     c.set_line_width(2.0)
@@ -158,7 +193,7 @@ def _heater(cv):
     slot(c)
     c.set_source_rgba(*colour(0x070606))
     c.fill()
-    _inner_shadow(cv, slot, 2, 3, 2.5, 0.9)
+    _inner_shadow(cv, slot, (220, 182, 555, 15), 2, 3, 2.5, 0.9)
     c.move_to(226, 197.6); c.line_to(769, 197.6)
     c.set_line_width(1.6)
     c.set_source_rgba(1, 0.95, 0.88, 0.16)
@@ -186,9 +221,9 @@ def _heater(cv):
         c.set_source_rgba(*colour(IVORY, 0.85 if major else 0.5))
         c.stroke()
 
-    _printed(cv, "COLD", TRACK_LEFT - 2, 264, 17, "left", 2.5, _mix(COLD, 0xFFFFFF, 0.25))
-    _printed(cv, "HOT", TRACK_RIGHT + 2, 264, 17, "right", 2.5, _mix(HOT, 0xFFFFFF, 0.2))
-    _printed(cv, "ECHO BLEND", x + 6, y - 14, 17, "left", 3.5, SECONDARY)
+    _printed(cv, "COLD", TRACK_LEFT - 2, 265, 19, "left", 2.5, _mix(COLD, 0xFFFFFF, 0.25))
+    _printed(cv, "HOT", TRACK_RIGHT + 2, 265, 19, "right", 2.5, _mix(HOT, 0xFFFFFF, 0.2))
+    _printed(cv, "ECHO BLEND", x + 6, y - 13, 20, "left", 3.5, SECONDARY)
 
 
 def _mix(a, b, t):
@@ -215,7 +250,7 @@ def _key_bank(cv):
     c = cv.ctx
     x, y, w, h = KEY_BANK
     plate = lambda ctx: _rounded(ctx, x, y, w, h, 18)
-    _drop_shadow(cv, plate, 6, 9, 9, 0.7)
+    _drop_shadow(cv, plate, KEY_BANK, 6, 9, 9, 0.7)
     _brushed_metal(cv, plate, 21, (0.80, 0.78, 0.75), (0.52, 0.50, 0.47), KEY_BANK)
     _bevel(cv, lambda ctx: _rounded(ctx, x + 1.2, y + 1.2, w - 2.4, h - 2.4, 17), 2.4, 0.7, 0.45, KEY_BANK)
 
@@ -228,7 +263,7 @@ def _key_bank(cv):
         well(c)
         c.set_source_rgba(*colour(0x0C0B0A))
         c.fill()
-        _inner_shadow(cv, well, 3, 5, 5, 0.9)
+        _inner_shadow(cv, well, (kx, ky, kw, kh), 3, 5, 5, 0.9)
 
     for (kx, ky, kw, kh), word in zip(KEY_AREAS, ("INSERT", "SEND")):
         _printed(cv, word, kx + kw / 2, 318, 19, "centre", 3.5, IVORY)
@@ -254,7 +289,7 @@ def _gate_plate(cv):
     c = cv.ctx
     x, y, w, h = GATE_PLATE
     plate = lambda ctx: _rounded(ctx, x, y, w, h, 26)
-    _drop_shadow(cv, plate, 7, 10, 10, 0.75)
+    _drop_shadow(cv, plate, GATE_PLATE, 7, 10, 10, 0.75)
     _brushed_metal(cv, plate, 31, (0.84, 0.82, 0.79), (0.55, 0.53, 0.50), GATE_PLATE)
     _bevel(cv, lambda ctx: _rounded(ctx, x + 1.2, y + 1.2, w - 2.4, h - 2.4, 25), 2.4, 0.75, 0.5, GATE_PLATE)
 
@@ -271,9 +306,10 @@ def _gate_plate(cv):
         c.set_source_rgba(*rgba)
         c.stroke()
         c.restore()
-    m = cv.mask(_gate_path, stroke_width=groove - 1.0)
+    win = cv.window(GATE_PLATE)
+    m = cv.mask(_gate_path, stroke_width=groove - 1.0, win=win)
     inner = m * np.clip(cv.blurred(1.0 - cv.shifted(m, 3.0, 3.5), 2.5), 0, 1)
-    cv.shade(inner * 0.8)
+    cv.shade(inner * 0.8, win=win)
 
     for label in ("1", "3", "5", "2", "4", "R"):
         cx, cy = _print_centre(label)
@@ -292,19 +328,11 @@ def _gate_plate(cv):
 
 
 def _boot(cv):
-    X, Y = cv.grid()
-    box = (slice(int(580 * cv.sy), cv.h), slice(int(440 * cv.sx), min(cv.w, int(930 * cv.sx) + 1)))
-    Xb, Yb = X[box], Y[box]
-    full_shadow = np.zeros((cv.h, cv.w))
-    full_shadow[box] = boot.shadow_mask(Xb, Yb)
-    cv.shade(cv.blurred(cv.shifted(full_shadow, 10, 15), 13) * 0.8)
-
-    rgb, cov = boot.render(Xb, Yb, cv.pixel_size())
-    layer = np.zeros((cv.h, cv.w, 3))
-    alpha = np.zeros((cv.h, cv.w))
-    layer[box] = rgb
-    alpha[box] = cov
-    cv.paint_layer(layer, alpha)
+    win = cv.window((440.0, 580.0, 490.0, ART_H - 580.0))
+    X, Y = cv.grid(win)
+    cv.shade(cv.blurred(cv.shifted(boot.shadow_mask(X, Y), 10, 15), 13) * 0.8, win=win)
+    rgb, cov = boot.render(X, Y, cv.pixel_size())
+    cv.paint_layer(rgb, cov, win)
 
 
 def _name_plate(cv):
@@ -312,12 +340,12 @@ def _name_plate(cv):
     # Chrome block letters with a small shadow: the product's name, quiet, off to the side.
     c.save()
     c.translate(2.0, 3.0)
-    cv.text_path("TARNWICK", 74, 930, 58, "left", 11)
+    cv.text_path("TARNWICK", 74, 930, 50, "left", 9)
     c.set_source_rgba(0, 0, 0, 0.7)
     c.fill()
     c.restore()
-    cv.text_path("TARNWICK", 74, 930, 58, "left", 11)
-    c.set_source(_light_gradient(0, 888, 0, 930, [(0.0, colour(0xEEE9E0)), (0.48, colour(0xB9B2A7)),
+    cv.text_path("TARNWICK", 74, 930, 50, "left", 9)
+    c.set_source(_light_gradient(0, 894, 0, 930, [(0.0, colour(0xEEE9E0)), (0.48, colour(0xB9B2A7)),
                                                   (0.52, colour(0x8A847B)), (1.0, colour(0xD8D1C5))]))
     c.fill()
     _printed(cv, "VOCAL DELAY", 77, 968, 18, "left", 7.0, SECONDARY)
@@ -326,7 +354,7 @@ def _name_plate(cv):
 def _logo_seat(cv):
     cx, cy = LOGO_CENTRE
     seat = lambda ctx: (ctx.new_sub_path(), ctx.arc(cx, cy, LOGO_RADIUS + 3, 0, 2 * math.pi))
-    _drop_shadow(cv, seat, 3, 4, 5, 0.6)
+    _drop_shadow(cv, seat, (cx - 60, cy - 60, 120, 120), 3, 4, 5, 0.6)
     c = cv.ctx
     c.new_sub_path()
     c.arc(cx, cy, LOGO_RADIUS + 4.5, 0, 2 * math.pi)
@@ -338,6 +366,7 @@ def _logo_seat(cv):
 def draw(density):
     cv = Canvas(720 * density, 480 * density, ART_W, ART_H)
     _enamel(cv)
+    _console_pad(cv)
     _heater(cv)
     _key_bank(cv)
     _gate_plate(cv)

@@ -12,7 +12,7 @@ from canvas import Canvas, colour, smoothstep
 
 LIGHT = np.array([-0.48, -0.62, 0.62]); LIGHT /= np.linalg.norm(LIGHT)
 HALF = LIGHT + np.array([0.0, 0.0, 1.0]); HALF /= np.linalg.norm(HALF)
-IVORY = np.array([0.925, 0.885, 0.80])
+IVORY = np.array([0.96, 0.905, 0.78])
 ORANGE = 0xFF7A3D
 
 KNOB_ART = (236.0, 235.0)
@@ -20,7 +20,7 @@ KNOB_ANCHOR = (117.27441, 116.97508)
 KNOB_RADIUS = 110.0
 SHADOW_ART = (260.0, 200.0)
 LEVER_ART = (68.0, 77.0)
-LEVER_RADIUS = 16.0
+LEVER_RADIUS = 18.0
 TAB_ART = (70.0, 122.0)
 TAB_CENTRE = 40.0
 KEY_ART = (122.0, 154.0)
@@ -42,13 +42,14 @@ def knob(w, h):
     ndl = _dot(dx, dy, nz, LIGHT)
     wrap = np.clip((ndl + 0.35) / 1.35, 0.0, 1.0)
     ndh = np.clip(_dot(dx, dy, nz, HALF), 0.0, 1.0)
-    rgb = IVORY[None, None, :] * (0.16 + 0.86 * wrap ** 1.3)[..., None]
+    rgb = IVORY[None, None, :] * (0.15 + 0.79 * wrap ** 1.4)[..., None]
     # Warm bounce from the panel on the lower right, a cooler sky on the upper left rim.
     fresnel = (1.0 - nz) ** 3
     lower_right = np.clip((dx + dy) * 0.8 + 0.2, 0.0, 1.0)
     rgb += (fresnel * lower_right)[..., None] * np.array([0.30, 0.22, 0.15])
     rgb += (fresnel * (1 - lower_right))[..., None] * np.array([0.10, 0.11, 0.13])
-    rgb += (ndh ** 60 * 0.55 + ndh ** 700 * 0.9)[..., None]
+    # A broad sheen and a small bright window reflection, both toward the light.
+    rgb += (ndh ** 24 * 0.22 + ndh ** 420 * 0.9)[..., None]
     alpha = np.clip((1.0 - r) * KNOB_RADIUS / cv.pixel_size() + 0.5, 0.0, 1.0)
     cv.paint_layer(rgb, alpha)
 
@@ -218,14 +219,12 @@ def _key(w, h, top_y, top_h, front_h, darkness, shadow):
     c.set_source(_gradient(left, top_y, right, top_y + top_h, [(0, (0.99 * k, 0.96 * k, 0.89 * k, 1)),
                                                                (1, (0.84 * k, 0.80 * k, 0.71 * k, 1))]))
     c.fill()
-    cx, cy = (left + right) / 2, top_y + top_h / 2
-    dish = cairo.RadialGradient(cx + 6, cy + 5, 2, cx, cy, 38)
-    dish.add_color_stop_rgba(0, 0.25, 0.2, 0.12, 0.16)
-    dish.add_color_stop_rgba(1, 0.25, 0.2, 0.12, 0.0)
-    c.save(); top(c); c.clip()
-    c.save(); c.translate(cx, cy); c.scale(1.0, top_h / 80.0); c.translate(-cx, -cy)
-    c.set_source(dish); c.paint()
-    c.restore(); c.restore()
+    # A slightly hollowed top: a soft shadow under the far rim, a sheen along the near half.
+    top(c)
+    c.set_source(_gradient(0, top_y, 0, top_y + top_h, [(0, (0.3, 0.24, 0.15, 0.0)), (0.12, (0.3, 0.24, 0.15, 0.14)),
+                                                        (0.45, (1, 1, 1, 0.0)), (0.78, (1, 1, 1, 0.16)),
+                                                        (1, (1, 1, 1, 0.0))]))
+    c.fill()
     top(c)
     c.set_line_width(1.8)
     c.set_source(_gradient(left, top_y, right, top_y + top_h, [(0, (1, 1, 1, 0.9)), (0.6, (1, 1, 1, 0.1)),
