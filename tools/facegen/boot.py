@@ -69,7 +69,6 @@ def _shade_rubber(nx, ny, nz, albedo, sheen):
 def render(X, Y, pixel_art):
     """Colour (h x w x 3) and coverage (h x w) of the boot with its trim ring, for pixel centres X, Y."""
     t = ring_parameter(X, Y)
-    rubber = t >= 0
 
     # Height field: a cone rising toward the mouth with rounded bellows folds, shallower near the mouth.
     tc = np.clip(t, 0.0, 1.0)

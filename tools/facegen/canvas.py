@@ -85,16 +85,6 @@ class Canvas:
 
     # --- vector helpers (art units) ----------------------------------------------------------------
 
-    def rounded_rect(self, x, y, w, h, r):
-        c = self.ctx
-        r = min(r, w / 2, h / 2)
-        c.new_sub_path()
-        c.arc(x + w - r, y + r, r, -math.pi / 2, 0)
-        c.arc(x + w - r, y + h - r, r, 0, math.pi / 2)
-        c.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
-        c.arc(x + r, y + r, r, math.pi, 1.5 * math.pi)
-        c.close_path()
-
     def ellipse(self, cx, cy, rx, ry):
         c = self.ctx
         c.save()
@@ -165,6 +155,24 @@ class Canvas:
         layer = np.empty(darkness.shape + (3,))
         layer[...] = rgb
         self.paint_layer(layer, darkness, win)
+
+
+def rounded(ctx, x, y, w, h, r):
+    """Adds a rounded rectangle to ctx's path."""
+    ctx.new_sub_path()
+    ctx.arc(x + w - r, y + r, r, -math.pi / 2, 0)
+    ctx.arc(x + w - r, y + h - r, r, 0, math.pi / 2)
+    ctx.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
+    ctx.arc(x + r, y + r, r, math.pi, 1.5 * math.pi)
+    ctx.close_path()
+
+
+def gradient(x0, y0, x1, y1, stops):
+    """A linear gradient from (offset, rgba) stops."""
+    g = cairo.LinearGradient(x0, y0, x1, y1)
+    for offset, rgba in stops:
+        g.add_color_stop_rgba(offset, *rgba)
+    return g
 
 
 def colour(argb, alpha=1.0):

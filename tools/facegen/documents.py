@@ -2,6 +2,7 @@
 
 import json
 
+import boot
 import panel
 import parts
 
@@ -35,8 +36,8 @@ def art_json():
                   "holeTravel": {"sideways": 0.6, "up": 1.0, "down": 0.4, "bottomRowSideways": 0.5},
                   "pictureWidth": 68, "extendsBelowMouth": 14},
         "boot": {"origin": [450, 590], "mouthInBoot": [221, 79], "upperEdgeY": 626,
-                 "baseEllipse": [panel.boot.BASE_CX, panel.boot.BASE_CY, panel.boot.BASE_RX, panel.boot.BASE_RY],
-                 "hole": [panel.boot.HOLE_CX, panel.boot.HOLE_CY, panel.boot.HOLE_RX, panel.boot.HOLE_RY],
+                 "baseEllipse": [boot.BASE_CX, boot.BASE_CY, boot.BASE_RX, boot.BASE_RY],
+                 "hole": [boot.HOLE_CX, boot.HOLE_CY, boot.HOLE_RX, boot.HOLE_RY],
                  "weight": "bootweight red channel: 0 at the trim and the picture's edges, 255 over the folds round the mouth"},
         "printedGate": {"columnsX": list(panel.GATE_X), "topY": list(panel.GATE_TOP),
                         "bottomY": list(panel.GATE_BOTTOM), "barY": panel.GATE_BAR, "markerRadius": 7.5,

@@ -6,7 +6,7 @@ import cairo
 import numpy as np
 
 import boot
-from canvas import Canvas, blur, colour, noise, smoothstep, upsampled
+from canvas import Canvas, blur, colour, gradient, noise, rounded, smoothstep, upsampled
 
 ART_W, ART_H = 1536, 1024
 
@@ -37,11 +37,6 @@ HEATER_RECESS = (182.0, 118.0, 630.0, 154.0)
 KEY_BANK = (870.0, 100.0, 330.0, 186.0)
 
 
-def _light_gradient(x0, y0, x1, y1, stops):
-    g = cairo.LinearGradient(x0, y0, x1, y1)
-    for offset, rgba in stops:
-        g.add_color_stop_rgba(offset, *rgba)
-    return g
 
 
 def _drop_shadow(cv, add_path, box, dx, dy, radius, strength):
@@ -77,7 +72,7 @@ def _bevel(cv, add_path, width, light_alpha, dark_alpha, box):
     c = cv.ctx
     add_path(c)
     c.set_line_width(width)
-    c.set_source(_light_gradient(x, y, x + w, y + h, [(0.0, (1, 1, 1, light_alpha)), (0.5, (1, 1, 1, 0.0)),
+    c.set_source(gradient(x, y, x + w, y + h, [(0.0, (1, 1, 1, light_alpha)), (0.5, (1, 1, 1, 0.0)),
                                                        (0.5, (0, 0, 0, 0.0)), (1.0, (0, 0, 0, dark_alpha))]))
     c.stroke()
 
@@ -111,9 +106,9 @@ def _enamel(cv):
     c = cv.ctx
     c.set_source_rgba(*colour(BACKGROUND))
     c.paint()
-    face = lambda ctx: _rounded(ctx, 8, 8, ART_W - 16, ART_H - 16, 40)
+    face = lambda ctx: rounded(ctx, 8, 8, ART_W - 16, ART_H - 16, 40)
     face(c)
-    c.set_source(_light_gradient(0, 0, ART_W, ART_H, [(0.0, colour(0x37322D)), (0.55, colour(0x2A2724)),
+    c.set_source(gradient(0, 0, ART_W, ART_H, [(0.0, colour(0x37322D)), (0.55, colour(0x2A2724)),
                                                        (1.0, colour(0x23201D))]))
     c.fill()
 
@@ -127,17 +122,10 @@ def _enamel(cv):
     rgb = cv.rgb().astype(np.float64) / 255.0
     cv.paint_layer(rgb * factor[..., None], np.ones_like(factor))
 
-    _bevel(cv, lambda ctx: _rounded(ctx, 9.5, 9.5, ART_W - 19, ART_H - 19, 38.5), 3.0, 0.16, 0.5,
+    _bevel(cv, lambda ctx: rounded(ctx, 9.5, 9.5, ART_W - 19, ART_H - 19, 38.5), 3.0, 0.16, 0.5,
            (0, 0, ART_W, ART_H))
 
 
-def _rounded(ctx, x, y, w, h, r):
-    ctx.new_sub_path()
-    ctx.arc(x + w - r, y + r, r, -math.pi / 2, 0)
-    ctx.arc(x + w - r, y + h - r, r, 0, math.pi / 2)
-    ctx.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
-    ctx.arc(x + r, y + r, r, math.pi, 1.5 * math.pi)
-    ctx.close_path()
 
 
 CONSOLE_PAD = (424.0, 552.0, 772.0, 452.0)
@@ -147,17 +135,17 @@ def _console_pad(cv):
     """A padded leather panel round the stick and the gate, double-stitched, standing a little proud."""
     c = cv.ctx
     x, y, w, h = CONSOLE_PAD
-    pad = lambda ctx: _rounded(ctx, x, y, w, h, 34)
+    pad = lambda ctx: rounded(ctx, x, y, w, h, 34)
     _drop_shadow(cv, pad, CONSOLE_PAD, 3, 5, 6, 0.55)
     pad(c)
-    c.set_source(_light_gradient(x, y, x + w, y + h, [(0, (1, 0.93, 0.85, 0.06)), (1, (0, 0, 0, 0.10))]))
+    c.set_source(gradient(x, y, x + w, y + h, [(0, (1, 0.93, 0.85, 0.06)), (1, (0, 0, 0, 0.10))]))
     c.fill()
     _inner_shadow(cv, pad, CONSOLE_PAD, -3, -4, 6, 0.22)   # the padding rounds off toward the lower right
-    _bevel(cv, lambda ctx: _rounded(ctx, x + 1, y + 1, w - 2, h - 2, 33), 2.0, 0.14, 0.35, CONSOLE_PAD)
+    _bevel(cv, lambda ctx: rounded(ctx, x + 1, y + 1, w - 2, h - 2, 33), 2.0, 0.14, 0.35, CONSOLE_PAD)
 
     # Stitches: short thread dashes, each with a hair of shadow and a sunken hole at both ends.
     inset = 13.0
-    stitch = lambda ctx: _rounded(ctx, x + inset, y + inset, w - 2 * inset, h - 2 * inset, 34 - inset)
+    stitch = lambda ctx: rounded(ctx, x + inset, y + inset, w - 2 * inset, h - 2 * inset, 34 - inset)
     c.save()
     c.set_dash([9.0, 5.0])
     c.set_line_cap(cairo.LINE_CAP_BUTT)
@@ -177,19 +165,18 @@ def _console_pad(cv):
 def _heater(cv):
     c = cv.ctx
     x, y, w, h = HEATER_RECESS
-    recess = lambda ctx: _rounded(ctx, x, y, w, h, 22)
+    recess = lambda ctx: rounded(ctx, x, y, w, h, 22)
     recess(c)
-    c.set_source(_light_gradient(x, y, x, y + h, [(0, colour(0x1A1816)), (1, colour(0x201D1B))]))
+    c.set_source(gradient(x, y, x, y + h, [(0, colour(0x1A1816)), (1, colour(0x201D1B))]))
     c.fill()
     _inner_shadow(cv, recess, HEATER_RECESS, 5, 7, 7, 0.75)
-    _bevel(cv, lambda ctx: _rounded(ctx, x - 1.5, y - 1.5, w + 3, h + 3, 23.5), 2.0, 0.0, 0.0, HEATER_RECESS)
     recess(c)
     c.set_line_width(2.0)
-    c.set_source(_light_gradient(x, y, x + w * 0.3, y + h, [(0, (0, 0, 0, 0.5)), (1, (1, 0.95, 0.88, 0.13))]))
+    c.set_source(gradient(x, y, x + w * 0.3, y + h, [(0, (0, 0, 0, 0.5)), (1, (1, 0.95, 0.88, 0.13))]))
     c.stroke()
 
     # The slot the tab rides in.
-    slot = lambda ctx: _rounded(ctx, 220, 182, 555, 15, 7.5)
+    slot = lambda ctx: rounded(ctx, 220, 182, 555, 15, 7.5)
     slot(c)
     c.set_source_rgba(*colour(0x070606))
     c.fill()
@@ -200,12 +187,12 @@ def _heater(cv):
     c.stroke()
 
     # The heater scale: cold blue through pale warm to hot red.
-    strip = lambda ctx: _rounded(ctx, TRACK_LEFT - 4, 212, TRACK_RIGHT - TRACK_LEFT + 8, 10, 5)
+    strip = lambda ctx: rounded(ctx, TRACK_LEFT - 4, 212, TRACK_RIGHT - TRACK_LEFT + 8, 10, 5)
     strip(c)
-    c.set_source(_light_gradient(TRACK_LEFT, 0, TRACK_RIGHT, 0, [(0, colour(COLD)), (0.5, colour(WARM)),
+    c.set_source(gradient(TRACK_LEFT, 0, TRACK_RIGHT, 0, [(0, colour(COLD)), (0.5, colour(WARM)),
                                                                  (1, colour(HOT))]))
     c.fill_preserve()
-    c.set_source(_light_gradient(0, 212, 0, 222, [(0, (1, 1, 1, 0.28)), (0.5, (1, 1, 1, 0.0)),
+    c.set_source(gradient(0, 212, 0, 222, [(0, (1, 1, 1, 0.28)), (0.5, (1, 1, 1, 0.0)),
                                                   (1, (0, 0, 0, 0.25))]))
     c.fill_preserve()
     c.set_line_width(1.2)
@@ -249,16 +236,16 @@ def _printed(cv, text, x, y, size, align, spacing, argb, alpha=1.0):
 def _key_bank(cv):
     c = cv.ctx
     x, y, w, h = KEY_BANK
-    plate = lambda ctx: _rounded(ctx, x, y, w, h, 18)
+    plate = lambda ctx: rounded(ctx, x, y, w, h, 18)
     _drop_shadow(cv, plate, KEY_BANK, 6, 9, 9, 0.7)
     _brushed_metal(cv, plate, 21, (0.80, 0.78, 0.75), (0.52, 0.50, 0.47), KEY_BANK)
-    _bevel(cv, lambda ctx: _rounded(ctx, x + 1.2, y + 1.2, w - 2.4, h - 2.4, 17), 2.4, 0.7, 0.45, KEY_BANK)
+    _bevel(cv, lambda ctx: rounded(ctx, x + 1.2, y + 1.2, w - 2.4, h - 2.4, 17), 2.4, 0.7, 0.45, KEY_BANK)
 
     for kx, ky, kw, kh in KEY_AREAS:
-        well = lambda ctx, kx=kx: _rounded(ctx, kx + 5, ky + 2, kw - 10, kh - 6, 9)
+        well = lambda ctx, kx=kx: rounded(ctx, kx + 5, ky + 2, kw - 10, kh - 6, 9)
         # A bright chamfer round each opening, then the dark well itself.
-        _rounded(c, kx + 2, ky - 1, kw - 4, kh, 11)
-        c.set_source(_light_gradient(kx, ky, kx + kw, ky + kh, [(0, (0, 0, 0, 0.45)), (1, (1, 1, 1, 0.55))]))
+        rounded(c, kx + 2, ky - 1, kw - 4, kh, 11)
+        c.set_source(gradient(kx, ky, kx + kw, ky + kh, [(0, (0, 0, 0, 0.45)), (1, (1, 1, 1, 0.55))]))
         c.fill()
         well(c)
         c.set_source_rgba(*colour(0x0C0B0A))
@@ -288,10 +275,10 @@ def _gate_path(ctx):
 def _gate_plate(cv):
     c = cv.ctx
     x, y, w, h = GATE_PLATE
-    plate = lambda ctx: _rounded(ctx, x, y, w, h, 26)
+    plate = lambda ctx: rounded(ctx, x, y, w, h, 26)
     _drop_shadow(cv, plate, GATE_PLATE, 7, 10, 10, 0.75)
     _brushed_metal(cv, plate, 31, (0.84, 0.82, 0.79), (0.55, 0.53, 0.50), GATE_PLATE)
-    _bevel(cv, lambda ctx: _rounded(ctx, x + 1.2, y + 1.2, w - 2.4, h - 2.4, 25), 2.4, 0.75, 0.5, GATE_PLATE)
+    _bevel(cv, lambda ctx: rounded(ctx, x + 1.2, y + 1.2, w - 2.4, h - 2.4, 25), 2.4, 0.75, 0.5, GATE_PLATE)
 
     # The engraved H: a lit lower-right lip, a shadowed upper-left wall, a dark floor.
     groove = 19.0
@@ -345,7 +332,7 @@ def _name_plate(cv):
     c.fill()
     c.restore()
     cv.text_path("TARNWICK", 74, 930, 50, "left", 9)
-    c.set_source(_light_gradient(0, 894, 0, 930, [(0.0, colour(0xEEE9E0)), (0.48, colour(0xB9B2A7)),
+    c.set_source(gradient(0, 894, 0, 930, [(0.0, colour(0xEEE9E0)), (0.48, colour(0xB9B2A7)),
                                                   (0.52, colour(0x8A847B)), (1.0, colour(0xD8D1C5))]))
     c.fill()
     _printed(cv, "VOCAL DELAY", 77, 968, 18, "left", 7.0, SECONDARY)
@@ -359,7 +346,7 @@ def _logo_seat(cv):
     c.new_sub_path()
     c.arc(cx, cy, LOGO_RADIUS + 4.5, 0, 2 * math.pi)
     c.set_line_width(2.0)
-    c.set_source(_light_gradient(cx - 50, cy - 50, cx + 50, cy + 50, [(0, (0, 0, 0, 0.5)), (1, (1, 0.95, 0.9, 0.2))]))
+    c.set_source(gradient(cx - 50, cy - 50, cx + 50, cy + 50, [(0, (0, 0, 0, 0.5)), (1, (1, 0.95, 0.9, 0.2))]))
     c.stroke()
 
 

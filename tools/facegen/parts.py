@@ -8,7 +8,7 @@ import math
 import cairo
 import numpy as np
 
-from canvas import Canvas, colour, smoothstep
+from canvas import Canvas, colour, gradient, rounded, smoothstep
 
 LIGHT = np.array([-0.48, -0.62, 0.62]); LIGHT /= np.linalg.norm(LIGHT)
 HALF = LIGHT + np.array([0.0, 0.0, 1.0]); HALF /= np.linalg.norm(HALF)
@@ -123,20 +123,8 @@ def lever(w, h):
     return cv.rgba()
 
 
-def _rounded(ctx, x, y, w, h, r):
-    ctx.new_sub_path()
-    ctx.arc(x + w - r, y + r, r, -math.pi / 2, 0)
-    ctx.arc(x + w - r, y + h - r, r, 0, math.pi / 2)
-    ctx.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
-    ctx.arc(x + r, y + r, r, math.pi, 1.5 * math.pi)
-    ctx.close_path()
 
 
-def _gradient(x0, y0, x1, y1, stops):
-    g = cairo.LinearGradient(x0, y0, x1, y1)
-    for offset, rgba in stops:
-        g.add_color_stop_rgba(offset, *rgba)
-    return g
 
 
 def _soft_shadow(cv, add_path, dx, dy, radius, strength):
@@ -149,22 +137,22 @@ def tab(w, h):
     cv = Canvas(w, h, *TAB_ART)
     c = cv.ctx
     left, right = TAB_CENTRE - 23.0, TAB_CENTRE + 23.0
-    body = lambda ctx: _rounded(ctx, left, 14, right - left, 96, 9)
+    body = lambda ctx: rounded(ctx, left, 14, right - left, 96, 9)
     _soft_shadow(cv, body, 4, 6, 4, 0.8)
 
     # Front face, darker and turned away from the light.
-    _rounded(c, left, 62, right - left, 48, 8)
-    c.set_source(_gradient(0, 62, 0, 110, [(0, (0.58, 0.57, 0.55, 1)), (1, (0.26, 0.25, 0.24, 1))]))
+    rounded(c, left, 62, right - left, 48, 8)
+    c.set_source(gradient(0, 62, 0, 110, [(0, (0.58, 0.57, 0.55, 1)), (1, (0.26, 0.25, 0.24, 1))]))
     c.fill()
-    _rounded(c, left, 62, right - left, 48, 8)
-    c.set_source(_gradient(left, 0, right, 0, [(0, (1, 1, 1, 0.16)), (0.3, (1, 1, 1, 0)), (0.85, (0, 0, 0, 0)),
+    rounded(c, left, 62, right - left, 48, 8)
+    c.set_source(gradient(left, 0, right, 0, [(0, (1, 1, 1, 0.16)), (0.3, (1, 1, 1, 0)), (0.85, (0, 0, 0, 0)),
                                                (1, (0, 0, 0, 0.3))]))
     c.fill()
 
     # Top face: satin chrome with grip ridges.
-    top = lambda ctx: _rounded(ctx, left, 14, right - left, 54, 9)
+    top = lambda ctx: rounded(ctx, left, 14, right - left, 54, 9)
     top(c)
-    c.set_source(_gradient(left, 14, right, 68, [(0, (0.97, 0.96, 0.93, 1)), (0.55, (0.74, 0.73, 0.70, 1)),
+    c.set_source(gradient(left, 14, right, 68, [(0, (0.97, 0.96, 0.93, 1)), (0.55, (0.74, 0.73, 0.70, 1)),
                                                  (1, (0.55, 0.54, 0.52, 1))]))
     c.fill()
     for i in range(6):
@@ -175,7 +163,7 @@ def tab(w, h):
         c.set_line_width(1.6); c.set_source_rgba(0.2, 0.19, 0.18, 0.55); c.stroke()
     top(c)
     c.set_line_width(1.6)
-    c.set_source(_gradient(left, 14, right, 68, [(0, (1, 1, 1, 0.8)), (1, (0.1, 0.1, 0.1, 0.5))]))
+    c.set_source(gradient(left, 14, right, 68, [(0, (1, 1, 1, 0.8)), (1, (0.1, 0.1, 0.1, 0.5))]))
     c.stroke()
     c.move_to(left + 6, 67.5); c.line_to(right - 6, 67.5)
     c.set_line_width(1.4); c.set_source_rgba(1, 1, 1, 0.6); c.stroke()
@@ -198,36 +186,36 @@ def _key(w, h, top_y, top_h, front_h, darkness, shadow):
     c = cv.ctx
     left, right = 13.0, 109.0
     front_y = top_y + top_h - 10
-    body = lambda ctx: _rounded(ctx, left, top_y, right - left, front_y + front_h - top_y, 10)
+    body = lambda ctx: rounded(ctx, left, top_y, right - left, front_y + front_h - top_y, 10)
     if shadow > 0:
         _soft_shadow(cv, body, 3, 7, 5, shadow)
     k = darkness
 
     # Front face: ivory bakelite turned down, shading into the well.
-    _rounded(c, left, front_y, right - left, front_h, 9)
-    c.set_source(_gradient(0, front_y, 0, front_y + front_h, [(0, (0.80 * k, 0.76 * k, 0.67 * k, 1)),
+    rounded(c, left, front_y, right - left, front_h, 9)
+    c.set_source(gradient(0, front_y, 0, front_y + front_h, [(0, (0.80 * k, 0.76 * k, 0.67 * k, 1)),
                                                              (1, (0.50 * k, 0.46 * k, 0.40 * k, 1))]))
     c.fill()
-    _rounded(c, left, front_y, right - left, front_h, 9)
-    c.set_source(_gradient(left, 0, right, 0, [(0, (1, 1, 1, 0.14)), (0.18, (1, 1, 1, 0)), (0.8, (0, 0, 0, 0)),
+    rounded(c, left, front_y, right - left, front_h, 9)
+    c.set_source(gradient(left, 0, right, 0, [(0, (1, 1, 1, 0.14)), (0.18, (1, 1, 1, 0)), (0.8, (0, 0, 0, 0)),
                                                (1, (0, 0, 0, 0.32))]))
     c.fill()
 
     # Top face, lit, with a shallow finger dish.
-    top = lambda ctx: _rounded(ctx, left, top_y, right - left, top_h, 11)
+    top = lambda ctx: rounded(ctx, left, top_y, right - left, top_h, 11)
     top(c)
-    c.set_source(_gradient(left, top_y, right, top_y + top_h, [(0, (0.99 * k, 0.96 * k, 0.89 * k, 1)),
+    c.set_source(gradient(left, top_y, right, top_y + top_h, [(0, (0.99 * k, 0.96 * k, 0.89 * k, 1)),
                                                                (1, (0.84 * k, 0.80 * k, 0.71 * k, 1))]))
     c.fill()
     # A slightly hollowed top: a soft shadow under the far rim, a sheen along the near half.
     top(c)
-    c.set_source(_gradient(0, top_y, 0, top_y + top_h, [(0, (0.3, 0.24, 0.15, 0.0)), (0.12, (0.3, 0.24, 0.15, 0.14)),
+    c.set_source(gradient(0, top_y, 0, top_y + top_h, [(0, (0.3, 0.24, 0.15, 0.0)), (0.12, (0.3, 0.24, 0.15, 0.14)),
                                                         (0.45, (1, 1, 1, 0.0)), (0.78, (1, 1, 1, 0.16)),
                                                         (1, (1, 1, 1, 0.0))]))
     c.fill()
     top(c)
     c.set_line_width(1.8)
-    c.set_source(_gradient(left, top_y, right, top_y + top_h, [(0, (1, 1, 1, 0.9)), (0.6, (1, 1, 1, 0.1)),
+    c.set_source(gradient(left, top_y, right, top_y + top_h, [(0, (1, 1, 1, 0.9)), (0.6, (1, 1, 1, 0.1)),
                                                                (1, (0, 0, 0, 0.25))]))
     c.stroke()
     # The rounded front edge of the top catches the light.
@@ -253,11 +241,11 @@ def logo(w, h):
     cx = cy = LOGO_ART / 2
     R = LOGO_ART / 2 - 1.0
     c.new_sub_path(); c.arc(cx, cy, R, 0, 2 * math.pi)
-    c.set_source(_gradient(cx - R, cy - R, cx + R, cy + R, [(0, (0.97, 0.96, 0.93, 1)), (0.45, (0.62, 0.61, 0.58, 1)),
+    c.set_source(gradient(cx - R, cy - R, cx + R, cy + R, [(0, (0.97, 0.96, 0.93, 1)), (0.45, (0.62, 0.61, 0.58, 1)),
                                                              (0.55, (0.40, 0.39, 0.37, 1)), (1, (0.78, 0.76, 0.72, 1))]))
     c.fill()
     c.new_sub_path(); c.arc(cx, cy, R - 6.5, 0, 2 * math.pi)
-    c.set_source(_gradient(cx - R, cy - R, cx + R, cy + R, [(0, (0.25, 0.24, 0.22, 1)), (1, (0.92, 0.9, 0.86, 1))]))
+    c.set_source(gradient(cx - R, cy - R, cx + R, cy + R, [(0, (0.25, 0.24, 0.22, 1)), (1, (0.92, 0.9, 0.86, 1))]))
     c.fill()
     c.new_sub_path(); c.arc(cx, cy, R - 8.0, 0, 2 * math.pi)
     enamel = cairo.RadialGradient(cx - 12, cy - 14, 4, cx, cy, R)
