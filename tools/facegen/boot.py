@@ -6,7 +6,7 @@ broad in front and crowded behind. Shading is computed per pixel from a height f
 
 import numpy as np
 
-from canvas import smoothstep
+from canvas import noise, smoothstep
 
 # Art space. The rubber meets the panel along the base ellipse, whose top edge is art y 626.
 BASE_CX, BASE_CY, BASE_RX, BASE_RY = 671.0, 800.0, 188.0, 174.0
@@ -110,6 +110,8 @@ def render(X, Y, pixel_art):
     hole_edge = np.clip((1.0 - q) * HOLE_RY / pixel_art + 0.5, 0.0, 1.0)
     lum = np.where(hole, lum * (1 - hole_edge) + hole_lum * hole_edge, lum)
 
+    # Moulded rubber is never perfectly smooth: a faint fine grain.
+    lum = lum * (1.0 + 0.03 * noise(X.shape[0], X.shape[1], 41, 0.8 / pixel_art))
     rgb = np.stack([lum * 1.00, lum * 0.97, lum * 0.93], axis=-1)
 
     # Chrome trim ring round the base: a half-round bead, bright toward the light.
