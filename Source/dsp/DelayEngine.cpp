@@ -37,6 +37,7 @@ void DelayEngine::prepare (double newSampleRate, int blockSize)
     sampleRate = (newSampleRate > 0.0 && std::isfinite (newSampleRate)) ? newSampleRate : 44100.0;
     maxBlock = std::max (1, blockSize);
     mono.assign (static_cast<size_t> (maxBlock), 0.0f);
+    envelopes.assign (static_cast<size_t> (maxBlock), 0.0f);
 
     maxDelay = static_cast<int> (std::ceil (3.0 * sampleRate));
     historySize = maxDelay + 2;
@@ -55,6 +56,7 @@ void DelayEngine::prepare (double newSampleRate, int blockSize)
     }
 
     grainLength = samplesFor (0.08, sampleRate, 2);
+    PitchShiftReader::hannWindowFor (PitchShiftReader::evenGrainLength (grainLength), hannWindow);
     searchRange = samplesFor (0.012, sampleRate, 0);
     correlationLength = samplesFor (0.0058, sampleRate, 1);
     correlationStep = std::max (1, static_cast<int> (nearest (sampleRate / 22050.0)));
@@ -147,6 +149,17 @@ void DelayEngine::processChunk (float* const* channels, int numInputChannels, in
     for (int j = 0; j < numSamples; ++j)
         mono[static_cast<size_t> (j)] = stereoIn ? (left[j] + right[j]) * 0.5f : left[j];
 
+    // The follower depends on the input alone, so it runs ahead over the chunk: first every level (the log10
+    // calls are independent and overlap), then the envelope, sample by sample as before.
+    float* const envelope = envelopes.data();
+    for (int j = 0; j < numSamples; ++j)
+        envelope[j] = levelDbOf (mono[static_cast<size_t> (j)]);
+    for (int j = 0; j < numSamples; ++j)
+    {
+        followSinger (envelope[j]);
+        envelope[j] = singerEnvelope;
+    }
+
     cursorIndex = sampleCounter;
     cursorHistory = static_cast<int> (sampleCounter % historySize);
     cursorRing = static_cast<int> (sampleCounter % ringSize);
@@ -159,12 +172,11 @@ void DelayEngine::processChunk (float* const* channels, int numInputChannels, in
         const float dryRight = stereoIn ? right[j] : left[j];
 
         history[static_cast<size_t> (cursorHistory)] = historySampleFor (x);
-        followSinger (x);
 
         float wetLeft = 0.0f, wetRight = 0.0f;
         for (auto& voice : voices)
             if (voice.active)
-                processVoice (voice, i, singerEnvelope, wetLeft, wetRight);
+                processVoice (voice, i, envelope[j], wetLeft, wetRight);
 
         wetRamp.advance();
         dryRamp.advance();
@@ -180,12 +192,15 @@ void DelayEngine::processChunk (float* const* channels, int numInputChannels, in
     sampleCounter += numSamples;
 }
 
-void DelayEngine::followSinger (float x)
+float DelayEngine::levelDbOf (float x)
 {
     // A NaN or infinite sample counts as silence, so it can neither pin the peak nor stall the envelope.
     const float magnitude = std::fabs (x);
-    const float levelDb = (magnitude > 1e-10f && std::isfinite (magnitude)) ? 20.0f * std::log10 (magnitude) : -200.0f;
+    return (magnitude > 1e-10f && std::isfinite (magnitude)) ? 20.0f * std::log10 (magnitude) : -200.0f;
+}
 
+void DelayEngine::followSinger (float levelDb)
+{
     singerPeakDb = std::max (std::max (singerPeakDb - peakDecayPerSample, levelDb), -70.0f);
 
     const float presence = std::clamp ((levelDb - (singerPeakDb - 30.0f)) / 18.0f, 0.0f, 1.0f);

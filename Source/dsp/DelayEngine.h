@@ -63,11 +63,16 @@ struct DelayEngine
     static double clampTempo (double tempo);
 
 private:
-    void followSinger (float x);
+    // The singer-level follower: the input level in dB (-200 for silence and non-finite samples), and one step
+    // of the decaying peak and the envelope for that level.
+    static float levelDbOf (float x);
+    void followSinger (float levelDb);
     void updateRelease (double tempo);
 
     // Ring positions of the sample being processed, so voices need no division per read.
     int64_t cursorIndex = -1;
     int cursorHistory = 0; // cursorIndex mod historySize
     int cursorRing = 0;    // cursorIndex mod ringSize
+    std::vector<double> hannWindow; // the pitch readers' grain window, shared by all of them
+    std::vector<float> envelopes;   // the follower's envelope for each sample of the chunk, maxBlock long
 };

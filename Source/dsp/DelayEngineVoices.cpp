@@ -149,8 +149,8 @@ void DelayEngine::processVoice (EchoVoice& voice, int64_t n, float envelope, flo
     float fbLeft, fbRight;
     if (voice.pitched)
     {
-        fbLeft = voice.readers[0].read (voice.rings[0], ringSize, n, voice.startIndex);
-        fbRight = voice.readers[1].read (voice.rings[1], ringSize, n, voice.startIndex);
+        fbLeft = voice.readers[0].read (voice.rings[0], ringSize, n, voice.startIndex, hannWindow.data(), nRing);
+        fbRight = voice.readers[1].read (voice.rings[1], ringSize, n, voice.startIndex, hannWindow.data(), nRing);
     }
     else if (n - d >= voice.startIndex)
     {

@@ -69,6 +69,64 @@ WindowSums windowSums (const RingView& ring, int64_t candidateStart, int64_t ref
     return sums;
 }
 
+// out[j] = ring sample first + j * step, for j < count.
+void gather (const RingView& ring, int64_t first, int step, int count, double* out)
+{
+    int j = 0;
+    int64_t k = first;
+    for (; j < count && k < ring.startIndex; ++j, k += step)
+        out[j] = 0.0;
+    if (j == count)
+        return;
+    int64_t pos = k % ring.length;
+    for (; j < count; ++j)
+    {
+        out[j] = ring.data[pos];
+        pos += step;
+        if (pos >= ring.length)
+            pos -= ring.length;
+    }
+}
+
+// For every candidate q = 0 ... lastCandidate: the cross-correlation of the window candidates + lastCandidate - q
+// with the reference, and that window's energy, over gridCount samples. Four lanes at a time in two sets (AVX2
+// where the processor has it, SSE2 halves otherwise), so the additions do not wait on each other.
+typedef double Lanes __attribute__ ((vector_size (32)));
+
+__attribute__ ((target_clones ("avx2", "default"))) void correlateCandidates (
+    const double* candidates, const double* reference, int gridCount, int lastCandidate, double* crossOut,
+    double* energyOut)
+{
+    for (int q = 0; q <= lastCandidate; ++q)
+    {
+        const double* a = candidates + (lastCandidate - q);
+        Lanes cross0 = {}, cross1 = {}, energy0 = {}, energy1 = {};
+        int j = 0;
+        for (; j + 8 <= gridCount; j += 8)
+        {
+            Lanes x0, x1, y0, y1;
+            __builtin_memcpy (&x0, a + j, sizeof (x0));
+            __builtin_memcpy (&x1, a + j + 4, sizeof (x1));
+            __builtin_memcpy (&y0, reference + j, sizeof (y0));
+            __builtin_memcpy (&y1, reference + j + 4, sizeof (y1));
+            cross0 += x0 * y0;
+            cross1 += x1 * y1;
+            energy0 += x0 * x0;
+            energy1 += x1 * x1;
+        }
+        const Lanes cross = cross0 + cross1, energy = energy0 + energy1;
+        double c = (cross[0] + cross[1]) + (cross[2] + cross[3]);
+        double e = (energy[0] + energy[1]) + (energy[2] + energy[3]);
+        for (; j < gridCount; ++j)
+        {
+            c += a[j] * reference[j];
+            e += a[j] * a[j];
+        }
+        crossOut[q] = c;
+        energyOut[q] = e;
+    }
+}
+
 double gridEnergy (const RingView& ring, int64_t start, int step, int count)
 {
     double energy = 0.0;
@@ -81,13 +139,26 @@ double gridEnergy (const RingView& ring, int64_t start, int step, int count)
 }
 } // namespace
 
+int PitchShiftReader::evenGrainLength (int engineGrainLength)
+{
+    return std::max (2, engineGrainLength & ~1);
+}
+
+void PitchShiftReader::hannWindowFor (int readerGrainLength, std::vector<double>& table)
+{
+    table.resize (static_cast<size_t> (readerGrainLength));
+    const double twoPiOverGrain = 2.0 * M_PI / static_cast<double> (readerGrainLength);
+    for (int c = 0; c < readerGrainLength; ++c)
+        table[static_cast<size_t> (c)] = 0.5 - 0.5 * std::cos (twoPiOverGrain * c);
+}
+
 void PitchShiftReader::setup (double pitchSemitones, int delaySamples, int engineGrainLength, int engineSearchRange,
                               int engineCorrelationLength, int engineCorrelationStep)
 {
     const double ratio = std::pow (2.0, pitchSemitones / 12.0);
     rate = ratio - 1.0;
     distanceWeight = 0.05;
-    grainLength = std::max (2, engineGrainLength & ~1);
+    grainLength = evenGrainLength (engineGrainLength);
     searchRange = std::max (0, engineSearchRange);
     correlationLength = std::max (1, engineCorrelationLength);
     correlationStep = std::max (1, engineCorrelationStep);
@@ -97,37 +168,55 @@ void PitchShiftReader::setup (double pitchSemitones, int delaySamples, int engin
     headDelay[0] = headDelay[1] = nominalDelay;
 }
 
-float PitchShiftReader::read (const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex)
+float PitchShiftReader::read (const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex,
+                              const double* hannTable, int64_t nPosition)
 {
     const RingView view { ring.data(), ringLength, startIndex };
-    const double twoPiOverGrain = 2.0 * M_PI / static_cast<double> (grainLength);
-    double sum = 0.0;
+    if (nPosition < 0)
+        nPosition = n % ringLength;
 
+    double sum = 0.0;
     for (int h = 0; h < 2; ++h)
     {
         if (headCount[h] >= grainLength)
             resplice (h, ring, ringLength, n, startIndex);
 
         const int c = headCount[h];
-        const double weight = 0.5 - 0.5 * std::cos (twoPiOverGrain * c);
+        const double weight = hannTable != nullptr
+                                  ? hannTable[c]
+                                  : 0.5 - 0.5 * std::cos (2.0 * M_PI * c / static_cast<double> (grainLength));
         const double pos = static_cast<double> (n) - (headDelay[h] - c * rate);
         const double floorPos = std::floor (pos);
         const auto i = static_cast<int64_t> (floorPos);
         const double t = pos - floorPos;
 
-        double p[4]; // ring samples at i - 1, i, i + 1, i + 2
-        if (const float* run = view.run (i - 1, 4))
-            for (int k = 0; k < 4; ++k)
-                p[k] = run[k];
+        // The four taps at i - 1 ... i + 2, found from n's place in the ring without another division.
+        double p0, p1, p2, p3;
+        const int64_t back = n - (i - 1);
+        int64_t first = nPosition - back;
+        if (first < 0)
+            first += ringLength;
+        if (i - 1 >= startIndex && back >= 0 && back < ringLength && first + 4 <= ringLength)
+        {
+            const float* taps = ring.data() + first;
+            p0 = taps[0];
+            p1 = taps[1];
+            p2 = taps[2];
+            p3 = taps[3];
+        }
         else
-            for (int k = 0; k < 4; ++k)
-                p[k] = view.at (i - 1 + k);
+        {
+            p0 = view.at (i - 1);
+            p1 = view.at (i);
+            p2 = view.at (i + 1);
+            p3 = view.at (i + 2);
+        }
 
-        // Catmull-Rom through p[0..3], evaluated between p[1] and p[2].
-        const double a = 1.5 * (p[1] - p[2]) + 0.5 * (p[3] - p[0]);
-        const double b = p[0] - 2.5 * p[1] + 2.0 * p[2] - 0.5 * p[3];
-        const double cc = 0.5 * (p[2] - p[0]);
-        const double value = ((a * t + b) * t + cc) * t + p[1];
+        // Catmull-Rom through the four taps, evaluated between p1 and p2.
+        const double a = 1.5 * (p1 - p2) + 0.5 * (p3 - p0);
+        const double b = p0 - 2.5 * p1 + 2.0 * p2 - 0.5 * p3;
+        const double cc = 0.5 * (p2 - p0);
+        const double value = ((a * t + b) * t + cc) * t + p1;
 
         headCount[h] = c + 1;
         sum += weight * value;
@@ -171,13 +260,38 @@ void PitchShiftReader::resplice (int head, const std::vector<float>& ring, int r
 
     double bestScore = -1e300;
     int64_t bestU = lo;
-    for (int64_t u = lo; u <= hi; u += correlationStep)
+    const int gridCount = (correlationLength + correlationStep - 1) / correlationStep; // k = 0, step, ...
+    const int lastCandidate = searchRange / correlationStep; // u = lo + q step for q = 0 ... lastCandidate
+    if (gridCount <= kMaxReference && lastCandidate + gridCount <= kMaxCandidateSamples)
     {
-        const double s = score (u, correlationStep, inv);
-        if (s > bestScore)
+        // Every candidate window lies on one grid: candidate q's sample j is grid sample j - q + lastCandidate.
+        gather (view, m, correlationStep, gridCount, referenceScratch);
+        gather (view, n - lo - static_cast<int64_t> (lastCandidate) * correlationStep, correlationStep,
+                lastCandidate + gridCount, candidateScratch);
+        correlateCandidates (candidateScratch, referenceScratch, gridCount, lastCandidate, crossScratch,
+                             energyScratch);
+        for (int q = 0; q <= lastCandidate; ++q)
         {
-            bestScore = s;
-            bestU = u;
+            const int64_t u = lo + static_cast<int64_t> (q) * correlationStep;
+            const double s = crossScratch[q] / std::sqrt (1e-20 + energyScratch[q]) * inv
+                             - std::abs (static_cast<double> (u) - nominalDelay) * distanceWeight / norm;
+            if (s > bestScore)
+            {
+                bestScore = s;
+                bestU = u;
+            }
+        }
+    }
+    else
+    {
+        for (int64_t u = lo; u <= hi; u += correlationStep)
+        {
+            const double s = score (u, correlationStep, inv);
+            if (s > bestScore)
+            {
+                bestScore = s;
+                bestU = u;
+            }
         }
     }
 

@@ -19,12 +19,29 @@ struct PitchShiftReader
     int correlationLength = 1; // samples, >= 1
     int correlationStep = 1;   // coarse grid step, >= 1
 
+    // Scratch for the coarse search: the reference window and every candidate sample on the search grid, as
+    // doubles side by side, so the correlations run over plain arrays. Big enough for any sample rate (the grid
+    // step grows with the rate); a larger search would fall back to reading the ring directly.
+    static constexpr int kMaxReference = 512;
+    static constexpr int kMaxCandidateSamples = 1024;
+    double referenceScratch[kMaxReference];
+    double candidateScratch[kMaxCandidateSamples];
+    double crossScratch[kMaxCandidateSamples];
+    double energyScratch[kMaxCandidateSamples];
     void setup (double pitchSemitones, int delaySamples, int engineGrainLength, int engineSearchRange,
                 int engineCorrelationLength, int engineCorrelationStep);
 
+    // The even grain length the reader makes of an engine grain length.
+    static int evenGrainLength (int engineGrainLength);
+    // Fills a Hann table for a reader grain length (allocates: call from prepare only).
+    static void hannWindowFor (int readerGrainLength, std::vector<double>& table);
+
     // One output sample for sample index n. The ring holds the voice's loop signal up to n - 1; ring sample k
     // is ring[k mod ringLength], or 0 when k < startIndex. Advances both heads by one sample.
-    float read (const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex);
+    // Two optional short cuts: hannTable holds the grain window 0.5 - 0.5 cos(2 pi c / grainLength) for
+    // c = 0 ... grainLength - 1 (see hannWindowFor), and nPosition is n mod ringLength when the caller knows it.
+    float read (const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex,
+                const double* hannTable = nullptr, int64_t nPosition = -1);
 
     // Gives head h a new starting delay and restarts its grain; called by read.
     void resplice (int head, const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex);
