@@ -70,9 +70,10 @@ void DelayEngine::startVoice (int row)
     }
     else
     {
-        // The right side always lags by less than one delay.
-        const auto o = static_cast<int> (nearest (static_cast<double> (gear.rightOffsetMs) * 0.001 * sampleRate));
-        voice.offsetSamples = d - 1 < o ? d - 1 : std::max (o, 1);
+        // At least one sample, and always less than one delay (none at all when the delay is one sample), even
+        // at rates so low that the offset rounds to 0.
+        const auto o = std::max (1, static_cast<int> (nearest (static_cast<double> (gear.rightOffsetMs) * 0.001 * sampleRate)));
+        voice.offsetSamples = std::min (o, d - 1);
     }
 
     voice.feedback = gear.feedback;
