@@ -168,6 +168,47 @@ void PitchShiftReader::setup (double pitchSemitones, int delaySamples, int engin
     headDelay[0] = headDelay[1] = nominalDelay;
 }
 
+namespace
+{
+// One head's contribution: its Hann weight times the Catmull-Rom value at its position.
+inline double headOutput (const RingView& view, const std::vector<float>& ring, int64_t n, int64_t nPosition,
+                          double headDelay, int count, double rate, double weight)
+{
+    const double pos = static_cast<double> (n) - (headDelay - count * rate);
+    const double floorPos = std::floor (pos);
+    const auto i = static_cast<int64_t> (floorPos);
+    const double t = pos - floorPos;
+
+    // The four taps at i - 1 ... i + 2, found from n's place in the ring without another division.
+    double p0, p1, p2, p3;
+    const int64_t back = n - (i - 1);
+    int64_t first = nPosition - back;
+    if (first < 0)
+        first += view.length;
+    if (i - 1 >= view.startIndex && back >= 0 && back < view.length && first + 4 <= view.length)
+    {
+        const float* taps = ring.data() + first;
+        p0 = taps[0];
+        p1 = taps[1];
+        p2 = taps[2];
+        p3 = taps[3];
+    }
+    else
+    {
+        p0 = view.at (i - 1);
+        p1 = view.at (i);
+        p2 = view.at (i + 1);
+        p3 = view.at (i + 2);
+    }
+
+    // Catmull-Rom through the four taps, evaluated between p1 and p2.
+    const double a = 1.5 * (p1 - p2) + 0.5 * (p3 - p0);
+    const double b = p0 - 2.5 * p1 + 2.0 * p2 - 0.5 * p3;
+    const double c = 0.5 * (p2 - p0);
+    return weight * (((a * t + b) * t + c) * t + p1);
+}
+} // namespace
+
 float PitchShiftReader::read (const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex,
                               const double* hannTable, int64_t nPosition)
 {
@@ -175,53 +216,21 @@ float PitchShiftReader::read (const std::vector<float>& ring, int ringLength, in
     if (nPosition < 0)
         nPosition = n % ringLength;
 
-    double sum = 0.0;
+    // Head 0 first: resplice when its grain is over, then advance it; head 1's resplice then sees head 0 as it
+    // plays this sample. Both outputs are computed after the bookkeeping, so the two interpolations overlap.
+    int count[2];
     for (int h = 0; h < 2; ++h)
     {
         if (headCount[h] >= grainLength)
             resplice (h, ring, ringLength, n, startIndex);
-
-        const int c = headCount[h];
-        const double weight = hannTable != nullptr
-                                  ? hannTable[c]
-                                  : 0.5 - 0.5 * std::cos (2.0 * M_PI * c / static_cast<double> (grainLength));
-        const double pos = static_cast<double> (n) - (headDelay[h] - c * rate);
-        const double floorPos = std::floor (pos);
-        const auto i = static_cast<int64_t> (floorPos);
-        const double t = pos - floorPos;
-
-        // The four taps at i - 1 ... i + 2, found from n's place in the ring without another division.
-        double p0, p1, p2, p3;
-        const int64_t back = n - (i - 1);
-        int64_t first = nPosition - back;
-        if (first < 0)
-            first += ringLength;
-        if (i - 1 >= startIndex && back >= 0 && back < ringLength && first + 4 <= ringLength)
-        {
-            const float* taps = ring.data() + first;
-            p0 = taps[0];
-            p1 = taps[1];
-            p2 = taps[2];
-            p3 = taps[3];
-        }
-        else
-        {
-            p0 = view.at (i - 1);
-            p1 = view.at (i);
-            p2 = view.at (i + 1);
-            p3 = view.at (i + 2);
-        }
-
-        // Catmull-Rom through the four taps, evaluated between p1 and p2.
-        const double a = 1.5 * (p1 - p2) + 0.5 * (p3 - p0);
-        const double b = p0 - 2.5 * p1 + 2.0 * p2 - 0.5 * p3;
-        const double cc = 0.5 * (p2 - p0);
-        const double value = ((a * t + b) * t + cc) * t + p1;
-
-        headCount[h] = c + 1;
-        sum += weight * value;
+        count[h] = headCount[h]++;
     }
-    return static_cast<float> (sum);
+
+    auto weightAt = [&] (int c)
+    { return hannTable != nullptr ? hannTable[c] : 0.5 - 0.5 * std::cos (2.0 * M_PI * c / static_cast<double> (grainLength)); };
+    const double out0 = headOutput (view, ring, n, nPosition, headDelay[0], count[0], rate, weightAt (count[0]));
+    const double out1 = headOutput (view, ring, n, nPosition, headDelay[1], count[1], rate, weightAt (count[1]));
+    return static_cast<float> (out0 + out1);
 }
 
 void PitchShiftReader::resplice (int head, const std::vector<float>& ring, int ringLength, int64_t n,
