@@ -81,9 +81,10 @@ void warpBoot (const juce::Image& sourceArgb,
     for (int j = 0; j < h; ++j)
     {
         const float row = ((float) (origin.y + j) + 0.5f) / cf - (float) kBootArtY;
-        const float strength = leanTowardViewer == 0.0f
-                                   ? 1.0f
-                                   : 1.0f - leanTowardViewer * (1.0f - smoothStep (kUpperEdgeRow, kFullStrengthRow, row));
+        const float strength =
+            leanTowardViewer == 0.0f
+                ? 1.0f
+                : 1.0f - leanTowardViewer * (1.0f - smoothStep (kUpperEdgeRow, kFullStrengthRow, row));
 
         for (int i = 0; i < w; ++i)
         {
@@ -102,8 +103,10 @@ void warpBoot (const juce::Image& sourceArgb,
             if (row >= kUpperEdgeRow) // rubber on the face never samples above the edge where it meets the face
                 sampleY = std::max (sampleY, kUpperEdgeRow);
 
-            const float u = juce::jlimit (0.0f, (float) (w - 1), (sampleX + (float) kBootArtX) * cf - (float) origin.x - 0.5f);
-            const float v = juce::jlimit (0.0f, (float) (h - 1), (sampleY + (float) kBootArtY) * cf - (float) origin.y - 0.5f);
+            const float u =
+                juce::jlimit (0.0f, (float) (w - 1), (sampleX + (float) kBootArtX) * cf - (float) origin.x - 0.5f);
+            const float v =
+                juce::jlimit (0.0f, (float) (h - 1), (sampleY + (float) kBootArtY) * cf - (float) origin.y - 0.5f);
 
             const int x0 = (int) u;
             const int x1 = std::min (x0 + 1, w - 1);

@@ -116,7 +116,8 @@ GatePoint stepAlongLanes (GatePoint position, GatePoint target, float largestSte
     return position;
 }
 
-std::vector<GatePathSample> buildPathSamples (const std::function<juce::Point<float> (float, float)>& knobScreenPosition)
+std::vector<GatePathSample>
+    buildPathSamples (const std::function<juce::Point<float> (float, float)>& knobScreenPosition)
 {
     std::vector<GatePathSample> samples;
     samples.reserve (81 + 3 * 60);

@@ -61,7 +61,8 @@ GatePoint stepAlongLanes (GatePoint position, GatePoint target, float largestSte
 
 // The 261 samples of the H (81 on the bar, then 60 in each slot, left to right), with screen positions from
 // `knobScreenPosition` of each gate position.
-std::vector<GatePathSample> buildPathSamples (const std::function<juce::Point<float> (float gx, float gy)>& knobScreenPosition);
+std::vector<GatePathSample>
+    buildPathSamples (const std::function<juce::Point<float> (float gx, float gy)>& knobScreenPosition);
 
 // The gate position of the sample nearest to `point`, samples in `stickLane` counting `laneBonus` pixels nearer;
 // `fallback` when there are no samples.
