@@ -271,7 +271,8 @@ void PitchShiftReader::resplice (int head, const std::vector<float>& ring, int r
     int64_t bestU = lo;
     const int gridCount = (correlationLength + correlationStep - 1) / correlationStep; // k = 0, step, ...
     const int lastCandidate = searchRange / correlationStep; // u = lo + q step for q = 0 ... lastCandidate
-    if (gridCount <= kMaxReference && lastCandidate + gridCount <= kMaxCandidateSamples)
+    if (gridCount <= kMaxReference && lastCandidate < kMaxCandidates
+        && lastCandidate + gridCount <= kMaxCandidateSamples)
     {
         // Every candidate window lies on one grid: candidate q's sample j is grid sample j - q + lastCandidate.
         gather (view, m, correlationStep, gridCount, referenceScratch);

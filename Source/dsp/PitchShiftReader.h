@@ -20,14 +20,17 @@ struct PitchShiftReader
     int correlationStep = 1;   // coarse grid step, >= 1
 
     // Scratch for the coarse search: the reference window and every candidate sample on the search grid, as
-    // doubles side by side, so the correlations run over plain arrays. Big enough for any sample rate (the grid
-    // step grows with the rate); a larger search would fall back to reading the ring directly.
-    static constexpr int kMaxReference = 512;
-    static constexpr int kMaxCandidateSamples = 1024;
+    // doubles side by side, so the correlations run over plain arrays. Since the grid step grows with the sample
+    // rate these hold any rate's search (at most about 400 candidates and 600 grid samples); a larger search
+    // would read the ring directly instead.
+    static constexpr int kMaxReference = 256;
+    static constexpr int kMaxCandidates = 512;
+    static constexpr int kMaxCandidateSamples = 768;
     double referenceScratch[kMaxReference];
     double candidateScratch[kMaxCandidateSamples];
-    double crossScratch[kMaxCandidateSamples];
-    double energyScratch[kMaxCandidateSamples];
+    double crossScratch[kMaxCandidates];
+    double energyScratch[kMaxCandidates];
+
     void setup (double pitchSemitones, int delaySamples, int engineGrainLength, int engineSearchRange,
                 int engineCorrelationLength, int engineCorrelationStep);
 

@@ -108,19 +108,27 @@ TEST (PitchShiftReader, ReadsNothingBeforeTheVoiceStarted)
         ASSERT_EQ (f.reader.read (f.ring, f.kRingLength, n, start, f.hann.data()), 0.0f) << n;
 }
 
-// The coarse search covers u = 21863 ... 22392 (265 candidates in steps of 2) around the nominal 22128.1.
-// A copy of the reference window planted at delay u is found when u is in range, never outside it.
+// The coarse search covers u = lo ... lo + searchRange in steps of 2 around the nominal 22128.1: with the
+// usual 529 samples (265 candidates) that is 21863 ... 22392. A copy of the reference window planted at a delay
+// on the grid is found when it is in range, never outside it. The wider search (551 candidates) takes the
+// direct path through the ring instead of the scratch arrays; both must agree.
 TEST (PitchShiftReader, ResplicesOntoTheBestMatchWithinTheSearchRange)
 {
     const struct
     {
+        int searchRange;
         int64_t plantedDelay;
         bool found;
-    } cases[] = { { 21863, true }, { 22001, true }, { 22391, true }, { 21857, false }, { 22399, false } };
+    } cases[] = {
+        { 529, 21863, true },   { 529, 22001, true },   { 529, 22391, true },
+        { 529, 21857, false },  { 529, 22399, false },  { 1100, 21578, true },
+        { 1100, 22676, true },  { 1100, 22128, true },  { 1100, 21570, false },
+    };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.plantedDelay);
+        SCOPED_TRACE (testing::Message() << "search " << c.searchRange << ", planted at " << c.plantedDelay);
         ReaderFixture f;
+        f.reader.setup (0.75, 22050, 3528, c.searchRange, 256, 2);
         uint32_t noise = 1;
         for (auto& x : f.ring)
         {
@@ -142,8 +150,9 @@ TEST (PitchShiftReader, ResplicesOntoTheBestMatchWithinTheSearchRange)
             EXPECT_NEAR (f.reader.headDelay[1], static_cast<double> (c.plantedDelay), 0.5);
         else
             EXPECT_GT (std::abs (f.reader.headDelay[1] - static_cast<double> (c.plantedDelay)), 1.5);
-        EXPECT_GE (f.reader.headDelay[1], 21862.0 - 0.5);
-        EXPECT_LE (f.reader.headDelay[1], 22393.0 + 0.5);
+        const double lo = std::floor (f.reader.nominalDelay - c.searchRange * 0.5);
+        EXPECT_GE (f.reader.headDelay[1], lo - 1.5);
+        EXPECT_LE (f.reader.headDelay[1], lo + c.searchRange + 1.5);
     }
 }
 } // namespace
