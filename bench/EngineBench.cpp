@@ -32,7 +32,7 @@ struct EngineRun
         std::copy_n (inLeft.data() + position, kBlock, left);
         std::copy_n (inRight.data() + position, kBlock, right);
         position += kBlock;
-        float* channels[2] = { left, right };
+        float* channels[2] = {left, right};
         engine->process (channels, 2, kBlock);
         benchmark::DoNotOptimize (left[kBlock - 1]);
         benchmark::DoNotOptimize (right[kBlock - 1]);

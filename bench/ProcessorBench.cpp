@@ -18,9 +18,9 @@ constexpr int kGearChoices = 7; // N, 1 ... 5, R
 
 struct ProcessorRun
 {
-    std::unique_ptr<juce::AudioProcessor> processor { createPluginFilter() };
+    std::unique_ptr<juce::AudioProcessor> processor{createPluginFilter()};
     juce::RangedAudioParameter* gear = nullptr;
-    juce::AudioBuffer<float> buffer { 2, kBlock };
+    juce::AudioBuffer<float> buffer{2, kBlock};
     juce::MidiBuffer midi;
     std::vector<float> inLeft = phraseSignal (kSampleRate, 6.0, 1.0);
     std::vector<float> inRight = phraseSignal (kSampleRate, 6.0, 1.01);

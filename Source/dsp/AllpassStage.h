@@ -7,7 +7,7 @@
 struct AllpassStage
 {
     std::vector<float> buffer;
-    int length = 1; // samples
+    int length = 1;   // samples
     int position = 0; // next slot to read and write
     float gain = 0.5f;
 

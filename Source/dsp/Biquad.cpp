@@ -15,7 +15,7 @@ Butterworth butterworthFor (double sampleRate, double cornerHz)
     const double f = cornerHz > highest ? highest : (cornerHz < 10.0 ? 10.0 : cornerHz);
     const double w = 2.0 * M_PI * f / sampleRate;
     const double alpha = std::sin (w) / std::sqrt (2.0);
-    return { std::cos (w), alpha, 1.0 + alpha };
+    return {std::cos (w), alpha, 1.0 + alpha};
 }
 } // namespace
 

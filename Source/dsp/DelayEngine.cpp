@@ -108,7 +108,7 @@ void DelayEngine::process (float* const* channels, int numInputChannels, int num
 {
     for (int start = 0; start < numSamples; start += maxBlock)
     {
-        float* const chunk[2] = { channels[0] + start, channels[1] + start };
+        float* const chunk[2] = {channels[0] + start, channels[1] + start};
         processChunk (chunk, numInputChannels, std::min (maxBlock, numSamples - start));
     }
 }

@@ -33,10 +33,10 @@ struct DelayEngine
     std::vector<float> mono;     // the chunk's input summed to mono, maxBlock long
     std::vector<float> history;  // mono input; sample i lives at i mod historySize
     EchoVoice voices[kNumVoices];
-    int currentVoice = -1;       // the slot taking input now; -1 = none
-    int gearIndex = 2;           // gear row 0 ... 5 (gears 1 to 5, then R)
-    float blend = 50.0f;         // 0 ... 100
-    bool sendMode = false;       // true = Send (no dry signal)
+    int currentVoice = -1; // the slot taking input now; -1 = none
+    int gearIndex = 2;     // gear row 0 ... 5 (gears 1 to 5, then R)
+    float blend = 50.0f;   // 0 ... 100
+    bool sendMode = false; // true = Send (no dry signal)
     GainRamp wetRamp;
     GainRamp dryRamp;
     float singerEnvelope = 0.0f;     // 0 (not singing) ... 1 (singing)
@@ -71,8 +71,8 @@ private:
 
     // Ring positions of the sample being processed, so voices need no division per read.
     int64_t cursorIndex = -1;
-    int cursorHistory = 0; // cursorIndex mod historySize
-    int cursorRing = 0;    // cursorIndex mod ringSize
+    int cursorHistory = 0;          // cursorIndex mod historySize
+    int cursorRing = 0;             // cursorIndex mod ringSize
     std::vector<double> hannWindow; // the pitch readers' grain window, shared by all of them
     std::vector<float> envelopes;   // the follower's envelope for each sample of the chunk, maxBlock long
 };

@@ -34,8 +34,7 @@ int slotToSteal (const EchoVoice* voices, int count, int current)
         const auto& v = voices[s];
         const auto& c = voices[chosen];
         const bool vFading = v.fadeCountdown >= 0, cFading = c.fadeCountdown >= 0;
-        if (vFading != cFading ? vFading
-                               : (vFading ? v.fadeCountdown < c.fadeCountdown : v.startIndex < c.startIndex))
+        if (vFading != cFading ? vFading : (vFading ? v.fadeCountdown < c.fadeCountdown : v.startIndex < c.startIndex))
             chosen = s;
     }
     return chosen;
@@ -72,7 +71,8 @@ void DelayEngine::startVoice (int row)
     {
         // At least one sample, and always less than one delay (none at all when the delay is one sample), even
         // at rates so low that the offset rounds to 0.
-        const auto o = std::max (1, static_cast<int> (nearest (static_cast<double> (gear.rightOffsetMs) * 0.001 * sampleRate)));
+        const auto o =
+            std::max (1, static_cast<int> (nearest (static_cast<double> (gear.rightOffsetMs) * 0.001 * sampleRate)));
         voice.offsetSamples = std::min (o, d - 1);
     }
 
@@ -116,8 +116,8 @@ void DelayEngine::startVoice (int row)
     {
         int oldest = -1;
         for (int s = 0; s < kNumVoices; ++s)
-            if (s != slot && voices[s].fadeCountdown == -1
-                && (oldest < 0 || voices[s].startIndex < voices[oldest].startIndex))
+            if (s != slot && voices[s].fadeCountdown == -1 &&
+                (oldest < 0 || voices[s].startIndex < voices[oldest].startIndex))
                 oldest = s;
         if (oldest >= 0)
             voices[oldest].fadeCountdown = fadeLength;
@@ -209,9 +209,8 @@ void DelayEngine::processVoice (EchoVoice& voice, int64_t n, float envelope, flo
     const float left = pairLeft;
     float right = pairRight;
     if (voice.offsetSamples > 0)
-        right = n - voice.offsetSamples >= voice.startIndex
-                    ? ringLeft[ringBack (nRing, voice.offsetSamples, ringSize)]
-                    : 0.0f;
+        right = n - voice.offsetSamples >= voice.startIndex ? ringLeft[ringBack (nRing, voice.offsetSamples, ringSize)]
+                                                            : 0.0f;
 
     float gain = voice.duckCoefficient != 0.0f ? std::exp (voice.duckCoefficient * envelope) : 1.0f;
     gain *= voice.level;

@@ -4,8 +4,8 @@
 #include "Biquad.h"
 #include "PitchShiftReader.h"
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // One running echo of a gear row: its own pair of recirculation rings, filters, allpass stages and, for a
@@ -17,9 +17,9 @@ struct EchoVoice
     static constexpr int64_t kNotFading = (int64_t (1) << 61) - 1;
 
     bool active = false;
-    int gearIndex = 0;        // the gear row the voice was started with
-    int delaySamples = 1;     // the echo delay D
-    int offsetSamples = 0;    // extra delay of the right output; 0 = none
+    int gearIndex = 0;     // the gear row the voice was started with
+    int delaySamples = 1;  // the echo delay D
+    int offsetSamples = 0; // extra delay of the right output; 0 = none
     float feedback = 0.0f;
     float level = 1.0f;           // linear output level
     float duckCoefficient = 0.0f; // -duckDb * ln(10) / 20: exp(coefficient * envelope) drops duckDb * envelope dB
@@ -30,10 +30,10 @@ struct EchoVoice
     bool smear = false;
     bool saturate = false;
     bool pitched = false;
-    int64_t startIndex = 0;       // engine sample index at start; nothing earlier is ever read for this voice
+    int64_t startIndex = 0;            // engine sample index at start; nothing earlier is ever read for this voice
     int64_t fadeOutStart = kNotFading; // sample index from which the voice's input fades out
-    int64_t silentCount = 0;      // consecutive near-silent output samples after the input faded out
-    int fadeCountdown = -1;       // samples left in a forced fade-out; -1 = none
+    int64_t silentCount = 0;           // consecutive near-silent output samples after the input faded out
+    int fadeCountdown = -1;            // samples left in a forced fade-out; -1 = none
 
     Biquad highPass[2];
     Biquad lowPass[2];

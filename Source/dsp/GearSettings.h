@@ -5,19 +5,19 @@
 // One gear's echo recipe. Rows 0 to 4 are gears 1 to 5, row 5 is R.
 struct GearSettings
 {
-    double beats;          // delay in beats of the host tempo; 0 = not tempo-timed
-    double delayMs;        // fixed delay, used when beats is 0
-    float feedback;        // gain of the recirculation
-    float highPassHz;      // corner of the high-pass in the loop
-    float lowPassHz;       // corner of the low-pass in the loop
-    float width;           // 0 = mono path; above 0 the ping-pong path with the input split unequally
-    float rightOffsetMs;   // extra delay of the right output; 0 = none
-    int inputDiffuse;      // 1 = the voice's input goes through the diffuser allpass
-    int smear;             // 1 = the mono path's smear allpasses and side signal
-    int saturate;          // 1 = soft saturation in the mono path's loop
-    float duckDb;          // drop of the echoes at full singer envelope; 0 = never ducked
-    float levelDb;         // the voice's output level
-    float pitchSemitones;  // pitch shift per pass through the loop; 0 = none
+    double beats;         // delay in beats of the host tempo; 0 = not tempo-timed
+    double delayMs;       // fixed delay, used when beats is 0
+    float feedback;       // gain of the recirculation
+    float highPassHz;     // corner of the high-pass in the loop
+    float lowPassHz;      // corner of the low-pass in the loop
+    float width;          // 0 = mono path; above 0 the ping-pong path with the input split unequally
+    float rightOffsetMs;  // extra delay of the right output; 0 = none
+    int inputDiffuse;     // 1 = the voice's input goes through the diffuser allpass
+    int smear;            // 1 = the mono path's smear allpasses and side signal
+    int saturate;         // 1 = soft saturation in the mono path's loop
+    float duckDb;         // drop of the echoes at full singer envelope; 0 = never ducked
+    float levelDb;        // the voice's output level
+    float pitchSemitones; // pitch shift per pass through the loop; 0 = none
 };
 
 constexpr int kNumGearRows = 6;

@@ -49,7 +49,7 @@ WindowSums windowSums (const RingView& ring, int64_t candidateStart, int64_t ref
                 e[lane] += a * a;
             }
         }
-        WindowSums sums { (c[0] + c[1]) + (c[2] + c[3]), (e[0] + e[1]) + (e[2] + e[3]) };
+        WindowSums sums{(c[0] + c[1]) + (c[2] + c[3]), (e[0] + e[1]) + (e[2] + e[3])};
         for (; k < count; k += step)
         {
             const double a = candidate[k];
@@ -93,9 +93,12 @@ void gather (const RingView& ring, int64_t first, int step, int count, double* o
 // where the processor has it, SSE2 halves otherwise), so the additions do not wait on each other.
 typedef double Lanes __attribute__ ((vector_size (32)));
 
-__attribute__ ((target_clones ("avx2", "default"))) void correlateCandidates (
-    const double* candidates, const double* reference, int gridCount, int lastCandidate, double* crossOut,
-    double* energyOut)
+__attribute__ ((target_clones ("avx2", "default"))) void correlateCandidates (const double* candidates,
+                                                                              const double* reference,
+                                                                              int gridCount,
+                                                                              int lastCandidate,
+                                                                              double* crossOut,
+                                                                              double* energyOut)
 {
     for (int q = 0; q <= lastCandidate; ++q)
     {
@@ -152,8 +155,12 @@ void PitchShiftReader::hannWindowFor (int readerGrainLength, std::vector<double>
         table[static_cast<size_t> (c)] = 0.5 - 0.5 * std::cos (twoPiOverGrain * c);
 }
 
-void PitchShiftReader::setup (double pitchSemitones, int delaySamples, int engineGrainLength, int engineSearchRange,
-                              int engineCorrelationLength, int engineCorrelationStep)
+void PitchShiftReader::setup (double pitchSemitones,
+                              int delaySamples,
+                              int engineGrainLength,
+                              int engineSearchRange,
+                              int engineCorrelationLength,
+                              int engineCorrelationStep)
 {
     const double ratio = std::pow (2.0, pitchSemitones / 12.0);
     rate = ratio - 1.0;
@@ -171,8 +178,14 @@ void PitchShiftReader::setup (double pitchSemitones, int delaySamples, int engin
 namespace
 {
 // One head's contribution: its Hann weight times the Catmull-Rom value at its position.
-inline double headOutput (const RingView& view, const std::vector<float>& ring, int64_t n, int64_t nPosition,
-                          double headDelay, int count, double rate, double weight)
+inline double headOutput (const RingView& view,
+                          const std::vector<float>& ring,
+                          int64_t n,
+                          int64_t nPosition,
+                          double headDelay,
+                          int count,
+                          double rate,
+                          double weight)
 {
     const double pos = static_cast<double> (n) - (headDelay - count * rate);
     const double floorPos = std::floor (pos);
@@ -209,10 +222,14 @@ inline double headOutput (const RingView& view, const std::vector<float>& ring, 
 }
 } // namespace
 
-float PitchShiftReader::read (const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex,
-                              const double* hannTable, int64_t nPosition)
+float PitchShiftReader::read (const std::vector<float>& ring,
+                              int ringLength,
+                              int64_t n,
+                              int64_t startIndex,
+                              const double* hannTable,
+                              int64_t nPosition)
 {
-    const RingView view { ring.data(), ringLength, startIndex };
+    const RingView view{ring.data(), ringLength, startIndex};
     if (nPosition < 0)
         nPosition = n % ringLength;
 
@@ -227,16 +244,19 @@ float PitchShiftReader::read (const std::vector<float>& ring, int ringLength, in
     }
 
     auto weightAt = [&] (int c)
-    { return hannTable != nullptr ? hannTable[c] : 0.5 - 0.5 * std::cos (2.0 * M_PI * c / static_cast<double> (grainLength)); };
+    {
+        return hannTable != nullptr ? hannTable[c]
+                                    : 0.5 - 0.5 * std::cos (2.0 * M_PI * c / static_cast<double> (grainLength));
+    };
     const double out0 = headOutput (view, ring, n, nPosition, headDelay[0], count[0], rate, weightAt (count[0]));
     const double out1 = headOutput (view, ring, n, nPosition, headDelay[1], count[1], rate, weightAt (count[1]));
     return static_cast<float> (out0 + out1);
 }
 
-void PitchShiftReader::resplice (int head, const std::vector<float>& ring, int ringLength, int64_t n,
-                                 int64_t startIndex)
+void PitchShiftReader::resplice (
+    int head, const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex)
 {
-    const RingView view { ring.data(), ringLength, startIndex };
+    const RingView view{ring.data(), ringLength, startIndex};
     const int other = 1 - head;
     const double nd = static_cast<double> (n);
 
@@ -263,28 +283,27 @@ void PitchShiftReader::resplice (int head, const std::vector<float>& ring, int r
     auto score = [&] (int64_t u, int step, double scale)
     {
         const auto sums = windowSums (view, n - u, m, step, correlationLength);
-        return sums.cross / std::sqrt (1e-20 + sums.energy) * scale
-               - std::abs (static_cast<double> (u) - nominalDelay) * distanceWeight / norm;
+        return sums.cross / std::sqrt (1e-20 + sums.energy) * scale -
+               std::abs (static_cast<double> (u) - nominalDelay) * distanceWeight / norm;
     };
 
     double bestScore = -1e300;
     int64_t bestU = lo;
     const int gridCount = (correlationLength + correlationStep - 1) / correlationStep; // k = 0, step, ...
     const int lastCandidate = searchRange / correlationStep; // u = lo + q step for q = 0 ... lastCandidate
-    if (gridCount <= kMaxReference && lastCandidate < kMaxCandidates
-        && lastCandidate + gridCount <= kMaxCandidateSamples)
+    if (gridCount <= kMaxReference && lastCandidate < kMaxCandidates &&
+        lastCandidate + gridCount <= kMaxCandidateSamples)
     {
         // Every candidate window lies on one grid: candidate q's sample j is grid sample j - q + lastCandidate.
         gather (view, m, correlationStep, gridCount, referenceScratch);
         gather (view, n - lo - static_cast<int64_t> (lastCandidate) * correlationStep, correlationStep,
                 lastCandidate + gridCount, candidateScratch);
-        correlateCandidates (candidateScratch, referenceScratch, gridCount, lastCandidate, crossScratch,
-                             energyScratch);
+        correlateCandidates (candidateScratch, referenceScratch, gridCount, lastCandidate, crossScratch, energyScratch);
         for (int q = 0; q <= lastCandidate; ++q)
         {
             const int64_t u = lo + static_cast<int64_t> (q) * correlationStep;
-            const double s = crossScratch[q] / std::sqrt (1e-20 + energyScratch[q]) * inv
-                             - std::abs (static_cast<double> (u) - nominalDelay) * distanceWeight / norm;
+            const double s = crossScratch[q] / std::sqrt (1e-20 + energyScratch[q]) * inv -
+                             std::abs (static_cast<double> (u) - nominalDelay) * distanceWeight / norm;
             if (s > bestScore)
             {
                 bestScore = s;
@@ -307,7 +326,7 @@ void PitchShiftReader::resplice (int head, const std::vector<float>& ring, int r
 
     // Refine on every sample around the coarse winner, then place the peak of the parabola through the three.
     const double fineInv = inv / std::sqrt (static_cast<double> (correlationStep));
-    const double s[3] = { score (bestU - 1, 1, fineInv), score (bestU, 1, fineInv), score (bestU + 1, 1, fineInv) };
+    const double s[3] = {score (bestU - 1, 1, fineInv), score (bestU, 1, fineInv), score (bestU + 1, 1, fineInv)};
     int pick = s[1] > s[0] ? 1 : 0;
     if (s[2] > s[pick])
         pick = 2;

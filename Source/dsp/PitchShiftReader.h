@@ -9,15 +9,15 @@
 // the cross-fade joins matching waveforms. Works in double; allocates nothing; reads the ring in place.
 struct PitchShiftReader
 {
-    double rate = 0.0;           // pitch ratio - 1: how much a head's delay shrinks per sample
-    double nominalDelay = 0.0;   // samples; a head's default starting delay, passing D mid-grain
-    double distanceWeight = 0.0; // penalty weight for straying from nominalDelay
-    double headDelay[2] = { 0.0, 0.0 }; // samples, each head's delay at the start of its grain
-    int headCount[2] = { 0, 0 };        // samples each head has played in its grain
-    int grainLength = 2;       // samples, even, >= 2
-    int searchRange = 0;       // samples, >= 0
-    int correlationLength = 1; // samples, >= 1
-    int correlationStep = 1;   // coarse grid step, >= 1
+    double rate = 0.0;                // pitch ratio - 1: how much a head's delay shrinks per sample
+    double nominalDelay = 0.0;        // samples; a head's default starting delay, passing D mid-grain
+    double distanceWeight = 0.0;      // penalty weight for straying from nominalDelay
+    double headDelay[2] = {0.0, 0.0}; // samples, each head's delay at the start of its grain
+    int headCount[2] = {0, 0};        // samples each head has played in its grain
+    int grainLength = 2;              // samples, even, >= 2
+    int searchRange = 0;              // samples, >= 0
+    int correlationLength = 1;        // samples, >= 1
+    int correlationStep = 1;          // coarse grid step, >= 1
 
     // Scratch for the coarse search: the reference window and every candidate sample on the search grid, as
     // doubles side by side, so the correlations run over plain arrays. Since the grid step grows with the sample
@@ -31,8 +31,12 @@ struct PitchShiftReader
     double crossScratch[kMaxCandidates];
     double energyScratch[kMaxCandidates];
 
-    void setup (double pitchSemitones, int delaySamples, int engineGrainLength, int engineSearchRange,
-                int engineCorrelationLength, int engineCorrelationStep);
+    void setup (double pitchSemitones,
+                int delaySamples,
+                int engineGrainLength,
+                int engineSearchRange,
+                int engineCorrelationLength,
+                int engineCorrelationStep);
 
     // The even grain length the reader makes of an engine grain length.
     static int evenGrainLength (int engineGrainLength);
@@ -43,8 +47,12 @@ struct PitchShiftReader
     // is ring[k mod ringLength], or 0 when k < startIndex. Advances both heads by one sample.
     // Two optional short cuts: hannTable holds the grain window 0.5 - 0.5 cos(2 pi c / grainLength) for
     // c = 0 ... grainLength - 1 (see hannWindowFor), and nPosition is n mod ringLength when the caller knows it.
-    float read (const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex,
-                const double* hannTable = nullptr, int64_t nPosition = -1);
+    float read (const std::vector<float>& ring,
+                int ringLength,
+                int64_t n,
+                int64_t startIndex,
+                const double* hannTable = nullptr,
+                int64_t nPosition = -1);
 
     // Gives head h a new starting delay and restarts its grain; called by read.
     void resplice (int head, const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex);

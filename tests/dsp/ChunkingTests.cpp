@@ -17,8 +17,8 @@ std::vector<float> phrase (size_t length)
 TEST (Chunking, ZeroSamplesChangeNothing)
 {
     auto engine = makeEngine (kRate, 2);
-    float left[4] = { 1, 2, 3, 4 }, right[4] = { 5, 6, 7, 8 };
-    float* channels[2] = { left, right };
+    float left[4] = {1, 2, 3, 4}, right[4] = {5, 6, 7, 8};
+    float* channels[2] = {left, right};
     engine->process (channels, 2, 0);
     engine->processChunk (channels, 2, 0);
     engine->process (channels, 2, -3);
@@ -37,12 +37,12 @@ TEST (Chunking, ProcessWalksLongBlocksInChunksOfMaxBlock)
 
     StereoSignal a (1300), b (1300);
     a.left = a.right = b.left = b.right = input;
-    float* channelsA[2] = { a.left.data(), a.right.data() };
+    float* channelsA[2] = {a.left.data(), a.right.data()};
     whole->process (channelsA, 2, 1300);
     int start = 0;
-    for (int n : { 512, 512, 276 })
+    for (int n : {512, 512, 276})
     {
-        float* channelsB[2] = { b.left.data() + start, b.right.data() + start };
+        float* channelsB[2] = {b.left.data() + start, b.right.data() + start};
         pieces->processChunk (channelsB, 2, n);
         start += n;
     }
@@ -55,7 +55,7 @@ TEST (Chunking, ProcessWalksLongBlocksInChunksOfMaxBlock)
     oversized->blend = 80.0f;
     StereoSignal c (1300);
     c.left = c.right = input;
-    float* channelsC[2] = { c.left.data(), c.right.data() };
+    float* channelsC[2] = {c.left.data(), c.right.data()};
     oversized->processChunk (channelsC, 2, 1300);
     EXPECT_EQ (c.left, a.left);
 }
@@ -64,12 +64,12 @@ TEST (Chunking, ProcessWalksLongBlocksInChunksOfMaxBlock)
 TEST (Chunking, OutputIsTheSameForAnyBlockSize)
 {
     const auto input = phrase (60000);
-    for (int row : { 1, 4, 5 })
+    for (int row : {1, 4, 5})
     {
         SCOPED_TRACE (row);
         auto reference = makeEngine (kRate, row, 60.0f, false);
         const auto expected = runMono (*reference, input, 512);
-        for (int block : { 1, 63, 64, 4096 })
+        for (int block : {1, 63, 64, 4096})
         {
             auto engine = makeEngine (kRate, row, 60.0f, false);
             const auto out = runMono (*engine, input, block);

@@ -14,8 +14,8 @@ struct ExpectedSizes
 
 // 0.005 x 44100 = 220.5 must round away from zero to 221 (round-half-even would give 220).
 const ExpectedSizes kSizes[] = {
-    { 44100.0, 132300, 132302, 133184, 882, 3528, 529, 256, 2, 1323, 882, 221, 313, 498, 560 },
-    { 48000.0, 144000, 144002, 144962, 960, 3840, 576, 278, 2, 1440, 960, 240, 341, 542, 610 },
+    {44100.0, 132300, 132302, 133184, 882, 3528, 529, 256, 2, 1323, 882, 221, 313, 498, 560},
+    {48000.0, 144000, 144002, 144962, 960, 3840, 576, 278, 2, 1440, 960, 240, 341, 542, 610},
 };
 
 TEST (DerivedSizes, MatchTheTableAtCommonRates)
@@ -71,7 +71,7 @@ TEST (DerivedSizes, PrepareStartsCleanWithTheFirstVoiceInSlotZero)
 TEST (DerivedSizes, UnusableRatesAndBlocksFallBack)
 {
     // A rate of 0 (or below, or not a number) is treated as 44100; a block below 1 as 1.
-    for (double rate : { 0.0, -48000.0, std::nan (""), HUGE_VAL })
+    for (double rate : {0.0, -48000.0, std::nan (""), HUGE_VAL})
     {
         SCOPED_TRACE (rate);
         const auto engine = makeEngine (rate, 2, 50.0f, true, 0);

@@ -7,8 +7,8 @@
 #include <vector>
 
 // The engine holds several seconds of rings per voice, so tests keep it on the heap.
-inline std::unique_ptr<DelayEngine> makeEngine (double sampleRate, int row, float blend = 50.0f, bool send = true,
-                                                int block = 512)
+inline std::unique_ptr<DelayEngine>
+makeEngine (double sampleRate, int row, float blend = 50.0f, bool send = true, int block = 512)
 {
     auto engine = std::make_unique<DelayEngine>();
     engine->gearIndex = row;
@@ -22,7 +22,11 @@ struct StereoSignal
 {
     std::vector<float> left, right;
 
-    explicit StereoSignal (size_t length = 0) : left (length, 0.0f), right (length, 0.0f) {}
+    explicit StereoSignal (size_t length = 0)
+        : left (length, 0.0f)
+        , right (length, 0.0f)
+    {
+    }
     size_t size() const { return left.size(); }
 };
 
@@ -34,14 +38,14 @@ inline StereoSignal runMono (DelayEngine& engine, const std::vector<float>& inpu
     for (size_t start = 0; start < input.size(); start += static_cast<size_t> (block))
     {
         const int n = static_cast<int> (std::min (input.size() - start, static_cast<size_t> (block)));
-        float* channels[2] = { out.left.data() + start, out.right.data() + start };
+        float* channels[2] = {out.left.data() + start, out.right.data() + start};
         engine.process (channels, 1, n);
     }
     return out;
 }
 
-inline std::vector<float> sineBurst (size_t total, size_t start, size_t length, double hz, double rate,
-                                     float amplitude = 0.5f)
+inline std::vector<float>
+sineBurst (size_t total, size_t start, size_t length, double hz, double rate, float amplitude = 0.5f)
 {
     std::vector<float> x (total, 0.0f);
     for (size_t i = 0; i < length && start + i < total; ++i)

@@ -19,7 +19,7 @@ TEST (GearChange, OldVoiceRingsOutWhileTheInputCrossFades)
     tail[2000] = 1.0f;
 
     auto changed = makeEngine (kRate, 2), gearThree = makeEngine (kRate, 2), gearOne = makeEngine (kRate, 0);
-    for (auto* e : { changed.get(), gearThree.get(), gearOne.get() })
+    for (auto* e : {changed.get(), gearThree.get(), gearOne.get()})
         runMono (*e, head);
     changed->gearIndex = 0;
     gearOne->reset(); // its voice starts at c, as the changed engine's new voice does

@@ -78,7 +78,8 @@ TEST (GearEcho, GearFourStartsLeftThenAlternates)
         {
             // sqrt 2 of input gain, -9 dB of level, about 0.99 of band-pass at 1 kHz; the diffuser keeps the energy.
             const double inputLevel = rms (in, start, start + d - 100);
-            EXPECT_NEAR (toDb (level / inputLevel), toDb (std::sqrt (2.0) * std::pow (10.0, -9.0 / 20.0) * 0.9865), 0.2);
+            EXPECT_NEAR (toDb (level / inputLevel), toDb (std::sqrt (2.0) * std::pow (10.0, -9.0 / 20.0) * 0.9865),
+                         0.2);
         }
         else
         {
@@ -92,7 +93,7 @@ TEST (GearEcho, GearFourStartsLeftThenAlternates)
 // only scales the output, so one voice run twice from the same state shows the exact drop.
 TEST (GearEcho, FullEnvelopeDucksEachRowByItsDepth)
 {
-    const float duckDb[kNumGearRows] = { 0.0f, 4.0f, 6.0f, 8.0f, 10.0f, 8.0f };
+    const float duckDb[kNumGearRows] = {0.0f, 4.0f, 6.0f, 8.0f, 10.0f, 8.0f};
     for (int row = 0; row < kNumGearRows; ++row)
     {
         SCOPED_TRACE (row);

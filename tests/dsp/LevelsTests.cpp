@@ -52,7 +52,7 @@ TEST (MonoInput, FeedsBothDrySidesAndWritesBothOutputs)
     for (size_t i = 0; i < left.size(); ++i)
         left[i] = std::sin (0.01f * static_cast<float> (i));
     const auto input = left;
-    float* channels[2] = { left.data(), right.data() };
+    float* channels[2] = {left.data(), right.data()};
     engine->process (channels, 1, 512);
     EXPECT_EQ (left, input); // no echo has arrived yet: both sides are the dry mono input
     EXPECT_EQ (right, input);
@@ -89,7 +89,7 @@ TEST (SingerFollower, ReleaseTimeFollowsTheTempoWithinItsLimits)
     const struct
     {
         double bpm, releaseSeconds;
-    } cases[] = { { 120.0, 0.25 }, { 100.0, 0.3 }, { 75.0, 0.4 }, { 40.0, 0.4 }, { 250.0, 0.12 }, { 300.0, 0.12 } };
+    } cases[] = {{120.0, 0.25}, {100.0, 0.3}, {75.0, 0.4}, {40.0, 0.4}, {250.0, 0.12}, {300.0, 0.12}};
     for (const auto& c : cases)
     {
         auto engine = makeEngine (kRate, 1);
@@ -103,8 +103,7 @@ TEST (SingerFollower, ReleaseTimeFollowsTheTempoWithinItsLimits)
 // An infinite sample must not pin the peak (which would switch ducking off for good); NaN counts as silence.
 TEST (SingerFollower, NonFiniteSamplesCountAsSilence)
 {
-    for (float bad : { std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                       std::nanf ("") })
+    for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), std::nanf ("")})
     {
         SCOPED_TRACE (bad);
         auto engine = makeEngine (kRate, 4);

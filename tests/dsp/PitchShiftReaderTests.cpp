@@ -15,8 +15,8 @@ TEST (PitchShiftReader, SetupNumbersAtCommonRates)
         int delay, grain, search, correlation, step;
         double nominal;
     } cases[] = {
-        { 22050, 3528, 529, 256, 2, 22128.1 }, // 44100 Hz, R at 120 bpm
-        { 24000, 3840, 576, 278, 2, 24085.0 }, // 48000 Hz
+        {22050, 3528, 529, 256, 2, 22128.1}, // 44100 Hz, R at 120 bpm
+        {24000, 3840, 576, 278, 2, 24085.0}, // 48000 Hz
     };
     for (const auto& c : cases)
     {
@@ -39,7 +39,7 @@ TEST (PitchShiftReader, SetupNumbersAtCommonRates)
 
 TEST (PitchShiftReader, GrainIsEvenAndAtLeastTwo)
 {
-    const int cases[][2] = { { 3529, 3528 }, { 3528, 3528 }, { 3, 2 }, { 2, 2 }, { 1, 2 }, { 0, 2 }, { -7, 2 } };
+    const int cases[][2] = {{3529, 3528}, {3528, 3528}, {3, 2}, {2, 2}, {1, 2}, {0, 2}, {-7, 2}};
     for (const auto& c : cases)
     {
         PitchShiftReader reader;
@@ -120,9 +120,8 @@ TEST (PitchShiftReader, ResplicesOntoTheBestMatchWithinTheSearchRange)
         int64_t plantedDelay;
         bool found;
     } cases[] = {
-        { 529, 21863, true },   { 529, 22001, true },   { 529, 22391, true },
-        { 529, 21857, false },  { 529, 22399, false },  { 1100, 21578, true },
-        { 1100, 22676, true },  { 1100, 22128, true },  { 1100, 21570, false },
+        {529, 21863, true},  {529, 22001, true},  {529, 22391, true},  {529, 21857, false},  {529, 22399, false},
+        {1100, 21578, true}, {1100, 22676, true}, {1100, 22128, true}, {1100, 21570, false},
     };
     for (const auto& c : cases)
     {

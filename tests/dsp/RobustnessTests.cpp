@@ -35,8 +35,8 @@ TEST (Robustness, NonFiniteInputEntersTheHistoryAsSilence)
 // from the non-finite samples themselves the output stays finite and within a few times the input level.
 TEST (Robustness, OddRatesAndBlocksStayFiniteAndBounded)
 {
-    const double rates[] = { 0.0, 1.0, 2.0, 8000.0, 22050.0, 44100.0, 96000.0, 192000.0 };
-    const int blocks[] = { 1, 7, 333, 2000 };
+    const double rates[] = {0.0, 1.0, 2.0, 8000.0, 22050.0, 44100.0, 96000.0, 192000.0};
+    const int blocks[] = {1, 7, 333, 2000};
     for (double rate : rates)
     {
         const double effectiveRate = rate > 0.0 ? rate : 44100.0;
@@ -48,7 +48,7 @@ TEST (Robustness, OddRatesAndBlocksStayFiniteAndBounded)
             noise = noise * 1664525u + 1013904223u;
             x = 0.5f * (static_cast<float> (noise >> 8) / 16777216.0f - 0.5f);
         }
-        const size_t bad[] = { length / 7, length / 3, length / 2 };
+        const size_t bad[] = {length / 7, length / 3, length / 2};
         in[bad[0]] = std::nanf ("");
         in[bad[1]] = kInf;
         in[bad[2]] = -kInf;
@@ -76,12 +76,12 @@ TEST (Robustness, OddRatesAndBlocksStayFiniteAndBounded)
 TEST (Robustness, RowsOutsideTheTableAndUnpreparedEnginesAreHarmless)
 {
     DelayEngine unprepared;
-    float left[8] = { 1, 1, 1, 1, 1, 1, 1, 1 }, right[8] = {};
-    float* channels[2] = { left, right };
+    float left[8] = {1, 1, 1, 1, 1, 1, 1, 1}, right[8] = {};
+    float* channels[2] = {left, right};
     unprepared.process (channels, 2, 8); // nothing to run yet: the audio is left alone
     EXPECT_EQ (left[0], 1.0f);
 
-    for (int row : { -3, 6, 1000 })
+    for (int row : {-3, 6, 1000})
     {
         auto engine = makeEngine (44100.0, row);
         EXPECT_EQ (engine->voices[engine->currentVoice].gearIndex, clampGearRow (row));

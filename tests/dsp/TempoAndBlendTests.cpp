@@ -10,7 +10,7 @@ TEST (DelaySamples, EveryRowAt120Bpm)
 {
     const auto engine = makeEngine (44100.0, 0);
     // Row 3's 16537.5 rounds away from zero.
-    const int expected[kNumGearRows] = { 4851, 11025, 22050, 16538, 44100, 22050 };
+    const int expected[kNumGearRows] = {4851, 11025, 22050, 16538, 44100, 22050};
     for (int row = 0; row < kNumGearRows; ++row)
         EXPECT_EQ (engine->delaySamplesFor (row, 120.0), expected[row]) << "row " << row;
 }
@@ -42,12 +42,12 @@ TEST (TempoFollow, RestartsTheVoiceOnlyPastOnePercent)
         bool restarts;
     };
     const Case cases[] = {
-        { 2, 119.0, false }, // 22235: 185 samples longer
-        { 2, 121.0, false }, // 21868: 182 shorter
-        { 2, 118.0, true },  // 374 longer
-        { 2, 122.0, true },  // 361 shorter
-        { 0, 60.0, false },  // gear 1's fixed delay never follows the tempo
-        { 5, 110.0, true },
+        {2, 119.0, false}, // 22235: 185 samples longer
+        {2, 121.0, false}, // 21868: 182 shorter
+        {2, 118.0, true},  // 374 longer
+        {2, 122.0, true},  // 361 shorter
+        {0, 60.0, false},  // gear 1's fixed delay never follows the tempo
+        {5, 110.0, true},
     };
     for (const auto& c : cases)
     {
@@ -79,9 +79,9 @@ TEST (BlendToGain, MapsTheBlendRangeAndSurvivesBadValues)
     {
         float blend, gain;
     } cases[] = {
-        { -5.0f, 0.0f }, { 0.0f, 0.0f },     { 25.0f, 0.25f }, { 50.0f, 1.0f },   { 75.0f, 1.4125376f },
-        { 100.0f, 1.9952623f }, { 150.0f, 1.9952623f }, { inf, 1.9952623f }, { -inf, 0.0f },
-        { std::nanf (""), 1.0f }, // a corrupt blend falls back to the default blend's 0 dB
+        {-5.0f, 0.0f},       {0.0f, 0.0f},           {25.0f, 0.25f},       {50.0f, 1.0f},
+        {75.0f, 1.4125376f}, {100.0f, 1.9952623f},   {150.0f, 1.9952623f}, {inf, 1.9952623f},
+        {-inf, 0.0f},        {std::nanf (""), 1.0f}, // a corrupt blend falls back to the default blend's 0 dB
     };
     for (const auto& c : cases)
         EXPECT_NEAR (blendToGain (c.blend), c.gain, 1e-6f) << "blend " << c.blend;

@@ -57,7 +57,7 @@ TEST (VoiceSlots, ForcedFadeGoesFromFullGainToExactlyZero)
     // other voices are silent (they started after the tone).
     auto engine = makeEngine (kRate, 0);
     runMono (*engine, sineBurst (6000, 1000, 5000, 300.0, kRate));
-    for (int row : { 1, 2, 3, 4 })
+    for (int row : {1, 2, 3, 4})
         changeGearAndRun (*engine, row, 1); // the last start gives slot 0 its forced fade
     ASSERT_EQ (engine->voices[0].fadeCountdown, kFade - 1);
     auto spared = std::make_unique<DelayEngine> (*engine);
@@ -76,7 +76,7 @@ TEST (VoiceSlots, ForcedFadeGoesFromFullGainToExactlyZero)
 TEST (VoiceSlots, ASecondQuickChangeStealsTheFadingVoice)
 {
     auto engine = makeEngine (kRate, 1);
-    for (int row : { 0, 2, 3 })
+    for (int row : {0, 2, 3})
         changeGearAndRun (*engine, row, 1000);
     changeGearAndRun (*engine, 4, 100);
     ASSERT_GE (engine->voices[0].fadeCountdown, 0); // slot 0 is fading out
@@ -94,7 +94,7 @@ TEST (VoiceSlots, ASecondQuickChangeStealsTheFadingVoice)
 TEST (VoiceSlots, ResetStartsOverInSlotZero)
 {
     auto engine = makeEngine (kRate, 1);
-    for (int row : { 0, 2 })
+    for (int row : {0, 2})
         changeGearAndRun (*engine, row, 700);
     engine->gearIndex = 4;
     engine->reset();
@@ -111,7 +111,7 @@ int64_t endOfVoice (DelayEngine& engine, int slot, const std::vector<float>& inp
     for (size_t i = 0; i < input.size(); ++i)
     {
         float l = input[i], r = 0.0f;
-        float* channels[2] = { &l, &r };
+        float* channels[2] = {&l, &r};
         engine.process (channels, 1, 1);
         if (!engine.voices[slot].active)
             return engine.sampleCounter - 1;
@@ -145,7 +145,7 @@ TEST (VoiceSlots, ALoudSampleRestartsTheSilenceCount)
     for (size_t i = 0; i < silence.size() && end < 0; ++i)
     {
         float l = 0.0f, r = 0.0f;
-        float* channels[2] = { &l, &r };
+        float* channels[2] = {&l, &r};
         engine->process (channels, 1, 1);
         // Send at blend 50 and no ducking by now: the output is the voice's signal times its level.
         if (std::max (std::fabs (l), std::fabs (r)) >= 1e-5f * level)
