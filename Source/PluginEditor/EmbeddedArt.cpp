@@ -6,6 +6,6 @@ namespace tarnwickui
 {
 kw::ArtSource embeddedArtSource()
 {
-    return { BinaryData::namedResourceList, BinaryData::namedResourceListSize, &BinaryData::getNamedResource };
+    return {BinaryData::namedResourceList, BinaryData::namedResourceListSize, &BinaryData::getNamedResource};
 }
 } // namespace tarnwickui

@@ -12,16 +12,16 @@ namespace tarnwickui
 {
 inline constexpr float kArtToDesign = 720.0f / 1536.0f;
 
-inline const juce::Rectangle<float> kInsertKeyArea { 888.0f, 116.0f, 122.0f, 154.0f };
-inline const juce::Rectangle<float> kSendKeyArea { 1060.0f, 116.0f, 122.0f, 154.0f };
+inline const juce::Rectangle<float> kInsertKeyArea{888.0f, 116.0f, 122.0f, 154.0f};
+inline const juce::Rectangle<float> kSendKeyArea{1060.0f, 116.0f, 122.0f, 154.0f};
 
 // The blend slider's rectangle on the face, art (190, 110, 615, 150) in design pixels.
-inline const juce::Rectangle<float> kBlendDesignArea { 89.0625f, 51.5625f, 288.28125f, 70.3125f };
-inline const juce::Rectangle<float> kLogoDesignArea { 670.0f, 430.0f, 44.0f, 44.0f };
+inline const juce::Rectangle<float> kBlendDesignArea{89.0625f, 51.5625f, 288.28125f, 70.3125f};
+inline const juce::Rectangle<float> kLogoDesignArea{670.0f, 430.0f, 44.0f, 44.0f};
 
 // The layout keys of the gearstick's print buttons, in gear-index order.
-inline constexpr std::array<const char*, kGearCount> kPrintLayoutKeys { "printN", "print1", "print2", "print3",
-                                                                        "print4", "print5", "printR" };
+inline constexpr std::array<const char*, kGearCount> kPrintLayoutKeys{"printN", "print1", "print2", "print3",
+                                                                      "print4", "print5", "printR"};
 
 // A thumb radius of 42 of the slider's 615 art pixels: the slider's value then runs over the tab's travel.
 inline constexpr float kFaceThumbFraction = 0.06829268f;

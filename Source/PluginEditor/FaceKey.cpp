@@ -8,7 +8,7 @@ namespace tarnwickui
 {
 void FaceKey::paintButton (juce::Graphics& g, bool, bool)
 {
-    if (! hasKeyboardFocus (false) || ! keyboardNavigationActive (*this))
+    if (!hasKeyboardFocus (false) || !keyboardNavigationActive (*this))
         return;
 
     g.setColour (kw::palette::accent.withAlpha (0.8f));

@@ -9,7 +9,10 @@ namespace tarnwickui
 class FaceKey : public juce::Button
 {
 public:
-    explicit FaceKey (const juce::String& name) : juce::Button (name) {}
+    explicit FaceKey (const juce::String& name)
+        : juce::Button (name)
+    {
+    }
 
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 

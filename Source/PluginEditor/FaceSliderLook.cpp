@@ -20,6 +20,6 @@ void FaceSliderLook::drawLinearSlider (juce::Graphics& g,
 
 int FaceSliderLook::getSliderThumbRadius (juce::Slider& slider)
 {
-    return juce::roundToInt ((float) slider.getWidth() * thumbFraction);
+    return juce::roundToInt ((float)slider.getWidth() * thumbFraction);
 }
 } // namespace tarnwickui

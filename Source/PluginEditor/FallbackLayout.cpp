@@ -8,7 +8,7 @@ FallbackLayout layoutFallback (juce::Rectangle<int> content, float uiScale)
 
     FallbackLayout l;
     auto rest = content;
-    auto gateColumn = rest.removeFromLeft (juce::roundToInt ((float) content.getWidth() * 0.56f));
+    auto gateColumn = rest.removeFromLeft (juce::roundToInt ((float)content.getWidth() * 0.56f));
     rest.removeFromLeft (scaled (14.0f));
 
     l.gearLabel = gateColumn.removeFromTop (scaled (20.0f));

@@ -9,15 +9,15 @@ namespace tarnwickui
 {
 HeaterTrack heaterTrackFor (int x, int y, int width, int height)
 {
-    const auto w = (float) width;
-    const auto h = (float) height;
+    const auto w = (float)width;
+    const auto h = (float)height;
     const auto trackH = juce::jmax (h * 0.28f, 8.0f);
     const auto trackW = w - 8.0f;
-    const auto left = (float) x + (w - trackW) / 2.0f;
-    const auto top = (float) y + (h - trackH) / 2.0f;
+    const auto left = (float)x + (w - trackW) / 2.0f;
+    const auto top = (float)y + (h - trackH) / 2.0f;
 
     HeaterTrack t;
-    t.track = { left, top, trackW, trackH };
+    t.track = {left, top, trackW, trackH};
     t.cornerSize = trackH / 2.0f;
     t.tickTop = top + trackH + 2.0f;
     t.middleTickLength = 0.9f * trackH;
@@ -53,13 +53,10 @@ void TemperatureLook::drawLinearSlider (juce::Graphics& g,
 
     for (int i = 0; i <= 10; ++i)
     {
-        const auto tx = left + (float) i * track.getWidth() / 10.0f;
+        const auto tx = left + (float)i * track.getWidth() / 10.0f;
         const bool middle = i == 5;
         g.setColour (kw::palette::text.withAlpha (middle ? 0.9f : 0.5f));
-        g.drawLine (tx,
-                    heater.tickTop,
-                    tx,
-                    heater.tickTop + (middle ? heater.middleTickLength : heater.tickLength),
+        g.drawLine (tx, heater.tickTop, tx, heater.tickTop + (middle ? heater.middleTickLength : heater.tickLength),
                     middle ? 2.0f : 1.0f);
     }
 

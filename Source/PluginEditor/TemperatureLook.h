@@ -9,9 +9,9 @@ struct HeaterTrack
 {
     juce::Rectangle<float> track; // the cold-to-hot bar
     float cornerSize = 0.0f;
-    float tickTop = 0.0f;        // ticks hang from here, 2 pixels below the track
+    float tickTop = 0.0f; // ticks hang from here, 2 pixels below the track
     float middleTickLength = 0.0f;
-    float tickLength = 0.0f;     // the ten ticks other than the middle one
+    float tickLength = 0.0f; // the ten ticks other than the middle one
 };
 
 HeaterTrack heaterTrackFor (int x, int y, int width, int height);

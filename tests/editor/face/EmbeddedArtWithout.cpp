@@ -29,7 +29,7 @@ kw::ArtSource embeddedArtWithout (const std::string& artName)
         }
     }
 
-    return { names->data(), (int) names->size(), &BinaryData::getNamedResource };
+    return {names->data(), (int)names->size(), &BinaryData::getNamedResource};
 }
 
 } // namespace facetest

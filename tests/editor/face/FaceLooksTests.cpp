@@ -18,9 +18,9 @@ struct TrackCase
 TEST (HeaterTrack, SitsCentredWithTicksBelow)
 {
     const TrackCase cases[] = {
-        { 300, 54, 4.0f, 19.44f, 292.0f, 15.12f, 7.56f, 36.56f, 13.608f, 6.804f },
+        {300, 54, 4.0f, 19.44f, 292.0f, 15.12f, 7.56f, 36.56f, 13.608f, 6.804f},
         // Too low for 28 %: the track keeps its minimum height of 8, centred.
-        { 100, 20, 4.0f, 6.0f, 92.0f, 8.0f, 4.0f, 16.0f, 7.2f, 3.6f },
+        {100, 20, 4.0f, 6.0f, 92.0f, 8.0f, 4.0f, 16.0f, 7.2f, 3.6f},
     };
 
     for (const auto& c : cases)
@@ -63,7 +63,7 @@ TEST (TemperatureLook, PointerStaysOnTheTrackWhenThePositionIsOffIt)
     {
         float position;
         int expectedColumn;
-    } cases[] = { { -40.0f, 3 }, { 150.0f, 149 }, { 500.0f, 295 } };
+    } cases[] = {{-40.0f, 3}, {150.0f, 149}, {500.0f, 295}};
 
     for (const auto& c : cases)
     {
