@@ -1,0 +1,54 @@
+# What the Windows x64 build (MinGW-w64 on Debian, see mingw-w64-x86_64.cmake) needs beyond the shared
+# CMake: where the host's JUCE package and the prepared MinGW libraries are, and linking those libraries.
+# Included by the root CMakeLists.txt before find_package(JUCE) when the target system is Windows.
+
+if(NOT MINGW)
+    message(FATAL_ERROR "The Windows build is made with MinGW-w64: configure with "
+                        "-DCMAKE_TOOLCHAIN_FILE=cmake/windows/mingw-w64-x86_64.cmake (see scripts/windows/build.sh)")
+endif()
+
+# JUCE's CMake package is a host package: module sources, CMake functions and the Linux juceaide, which
+# generates the binary data and the .rc files on this machine. The toolchain searches packages in the MinGW
+# sysroot only, so name the host's package here.
+if(NOT JUCE_DIR)
+    file(GLOB tarnwick_juce_configs LIST_DIRECTORIES false
+        /usr/lib/*/cmake/JUCE-*/JUCEConfig.cmake /usr/lib/cmake/JUCE-*/JUCEConfig.cmake
+        /usr/local/lib/cmake/JUCE-*/JUCEConfig.cmake)
+    if(NOT tarnwick_juce_configs)
+        message(FATAL_ERROR "JUCE's CMake package was not found on this machine (run scripts/install-deps.sh)")
+    endif()
+    list(GET tarnwick_juce_configs 0 tarnwick_juce_config)
+    get_filename_component(tarnwick_juce_dir "${tarnwick_juce_config}" DIRECTORY)
+    set(JUCE_DIR "${tarnwick_juce_dir}" CACHE PATH "The host's JUCE CMake package")
+endif()
+
+# zlib, libpng, libjpeg and GoogleTest built for MinGW by scripts/windows/prepare-mingw-deps.sh.
+set(TARNWICK_MINGW_DEPS_DIR "${CMAKE_BINARY_DIR}/mingw-deps/prefix" CACHE PATH
+    "MinGW libraries prepared by scripts/windows/prepare-mingw-deps.sh")
+if(NOT EXISTS "${TARNWICK_MINGW_DEPS_DIR}/versions.txt")
+    message(FATAL_ERROR "${TARNWICK_MINGW_DEPS_DIR} holds no prepared MinGW libraries: run "
+                        "scripts/windows/prepare-mingw-deps.sh first (scripts/windows/build.sh does)")
+endif()
+set(GTest_DIR "${TARNWICK_MINGW_DEPS_DIR}/lib/cmake/GTest" CACHE PATH "GoogleTest built for MinGW")
+
+# Debian's JUCE is repacked without its bundled codecs and reads <zlib.h>, <png.h> and <jpeglib.h>; on
+# Linux its CMake links the system's, for Windows nothing does. Static archives, so every deliverable stays
+# one file; png needs z, so z comes last.
+add_library(tarnwick_mingw_image_libs INTERFACE)
+target_include_directories(tarnwick_mingw_image_libs SYSTEM INTERFACE "${TARNWICK_MINGW_DEPS_DIR}/include")
+target_link_libraries(tarnwick_mingw_image_libs INTERFACE
+    "${TARNWICK_MINGW_DEPS_DIR}/lib/libpng16.a"
+    "${TARNWICK_MINGW_DEPS_DIR}/lib/libjpeg.a"
+    "${TARNWICK_MINGW_DEPS_DIR}/lib/libz.a")
+
+# The Google Benchmark programs are measured on Linux only.
+set(TARNWICK_BUILD_BENCH OFF)
+
+# Test programs are discovered when CTest runs, under Wine, not as a build step.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+# Call after juce_add_plugin: links the image libraries into the plug-in's shared code, which every
+# deliverable and every JUCE test links.
+function(tarnwick_windows_setup_plugin shared_code_target)
+    target_link_libraries(${shared_code_target} PUBLIC tarnwick_mingw_image_libs)
+endfunction()
