@@ -44,9 +44,6 @@ target_link_libraries(tarnwick_mingw_image_libs INTERFACE
 # The Google Benchmark programs are measured on Linux only.
 set(TARNWICK_BUILD_BENCH OFF)
 
-# Test programs are discovered when CTest runs, under Wine, not as a build step.
-set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
-
 # Call after juce_add_plugin: links the image libraries into the plug-in's shared code, which every
 # deliverable and every JUCE test links.
 function(tarnwick_windows_setup_plugin shared_code_target)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the Windows build needs, builds the Windows x64 deliverables and test programs
 # (scripts/windows/build.sh) and runs the Windows tests under Wine: the unit tests, the checks of the
-# deliverables' exports and imports, and the standalone program opening its window.
+# deliverables' exports and imports, and the standalone program opening its window. Tests that cannot work
+# under Wine are left out by cmake/windows/WineTests.cmake, each with its reason.
 # The build goes to build-windows/ (or $TARNWICK_WINDOWS_BUILD_DIR).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -11,18 +12,12 @@ jobs="${TARNWICK_JOBS:-$(nproc)}"
 "$root/scripts/windows/install-deps.sh"
 TARNWICK_WINDOWS_BUILD_DIR="$build" "$root/scripts/windows/build.sh"
 
-# Tests that cannot run under Wine, each with the reason. They run in the Linux build.
-excluded=(
-)
-exclude_regex="$(IFS='|'; echo "${excluded[*]%%:*}")"
-
 # One virtual display and one Wine server for the whole run, with Wine's background processes started up
 # front: each test program then starts in a second or two instead of setting up its own display, server and
 # services. The server is ended by its prefix, so only this build's Wine processes go with it.
 export TARNWICK_WINE_RUN="$root/scripts/windows/wine-run.sh"
 export WINEPREFIX="$build/wine-prefix"
 ctest_args=(--test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600)
-[ -z "$exclude_regex" ] || ctest_args+=(--exclude-regex "($exclude_regex)")
 wineserver=/usr/lib/wine/wineserver
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     wineserver="$1"
