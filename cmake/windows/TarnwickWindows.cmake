@@ -41,6 +41,11 @@ target_link_libraries(tarnwick_mingw_image_libs INTERFACE
     "${TARNWICK_MINGW_DEPS_DIR}/lib/libjpeg.a"
     "${TARNWICK_MINGW_DEPS_DIR}/lib/libz.a")
 
+# GCC's target_clones picks a function's version when the program loads, through ifunc, which only ELF
+# has: MinGW refuses it ("the call requires 'ifunc', which is not supported by this target"). Windows builds
+# drop the attribute and keep the function's default version.
+add_compile_options("-Dtarget_clones(...)=")
+
 # The Google Benchmark programs are measured on Linux only.
 set(TARNWICK_BUILD_BENCH OFF)
 
