@@ -1,31 +1,63 @@
 #pragma once
 
+#include <DelayEngine.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// Placeholder frame until the processor lands.
+#include <array>
+#include <atomic>
+#include <vector>
+
+// The plug-in's audio processor: one per plug-in instance, made by createPluginFilter for every format client.
+// The editor touches only parameterTree. Everything from `engine` on belongs to the audio thread and prepareToPlay.
 class TarnwickProcessor : public juce::AudioProcessor
 {
 public:
     TarnwickProcessor();
-    ~TarnwickProcessor() override = default;
+    ~TarnwickProcessor() override;
 
-    const juce::String getName() const override { return "Tarnwick"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 12.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Double precision is not offered; JUCE's own versions stay.
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    // "gear", "blend" and "mode"; state type "STATE"; no undo manager.
+    juce::AudioProcessorValueTreeState parameterTree;
 
 private:
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    void passThrough (juce::AudioBuffer<float>& buffer);
+    void processWithNeutralFade (juce::AudioBuffer<float>& buffer, int numInputChannels, float target);
+    void followHostTempo();
+
+    // The tree's plain values, read once per block by the audio thread without locking.
+    std::atomic<float>* gearParameter = nullptr;  // choice index 0 to 6 as a float
+    std::atomic<float>* blendParameter = nullptr; // 0 to 100
+    std::atomic<float>* modeParameter = nullptr;  // 0 Insert, 1 Send
+
+    DelayEngine engine;
+    bool needsReset = false;  // the next block that runs the engine resets it first
+    float neutralMix = 1.0f;  // share of the dry signal: 1 fully dry (Neutral), 0 fully processed
+    float neutralStep = 1.0f; // change of neutralMix per sample while it ramps (25 ms end to end)
+    std::array<std::vector<float>, 2> dryScratch; // dry left and right for the crossfade, one prepared block long
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnwickProcessor)
 };
