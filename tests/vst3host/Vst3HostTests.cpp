@@ -1,0 +1,205 @@
+// Tarnwick.vst3 as a host sees it: loaded from the build tree through JUCE's VST3 hosting, with nothing of the
+// plug-in's code linked in.
+#include <ParameterDefinitions.h>
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace
+{
+// The bundle directory, three levels above the library (Tarnwick.vst3/Contents/x86_64-linux/Tarnwick.so).
+juce::File pluginBundle()
+{
+    return juce::File (TARNWICK_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+}
+
+// JUCE's VST3 client gives each parameter the 32-bit hash of its string id with the top bit cleared.
+juce::String hostParameterIdFor (const char* id)
+{
+    return juce::String (static_cast<juce::uint32> (juce::String (id).hashCode()) & 0x7fffffffu);
+}
+
+class Vst3Host : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { juceRuntime = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    static void TearDownTestSuite() { juceRuntime.reset(); }
+
+    juce::OwnedArray<juce::PluginDescription> describe()
+    {
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile (types, pluginBundle().getFullPathName());
+        return types;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> load()
+    {
+        auto types = describe();
+        if (types.isEmpty())
+            return {};
+        juce::String error;
+        auto instance = format.createInstanceFromDescription (*types[0], 44100.0, 512, error);
+        EXPECT_TRUE (error.isEmpty()) << error;
+        return instance;
+    }
+
+    static juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& instance, const juce::String& name)
+    {
+        for (auto* p : instance.getParameters())
+            if (p->getName (100) == name)
+                return p;
+        return nullptr;
+    }
+
+    // Runs the signal through in blocks of 512 and returns the left output.
+    static std::vector<float> processLeft (juce::AudioPluginInstance& instance, const std::vector<float>& input)
+    {
+        std::vector<float> output (input.size());
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (size_t start = 0; start < input.size(); start += 512)
+        {
+            const int n = static_cast<int> (std::min<size_t> (512, input.size() - start));
+            buffer.setSize (2, n, false, false, true);
+            buffer.copyFrom (0, 0, input.data() + start, n);
+            buffer.copyFrom (1, 0, input.data() + start, n);
+            instance.processBlock (buffer, midi);
+            std::copy_n (buffer.getReadPointer (0), n, output.data() + start);
+        }
+        return output;
+    }
+
+    static inline std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceRuntime;
+    juce::VST3PluginFormat format;
+};
+} // namespace
+
+TEST_F (Vst3Host, DescribesItselfAsTarnwick)
+{
+    ASSERT_TRUE (pluginBundle().isDirectory()) << pluginBundle().getFullPathName();
+    const auto types = describe();
+    ASSERT_EQ (types.size(), 1);
+    const auto& d = *types[0];
+    EXPECT_EQ (d.name, "Tarnwick");
+    EXPECT_EQ (d.manufacturerName, "Plovermoor");
+    EXPECT_EQ (d.version, "0.1.0");
+    EXPECT_EQ (d.category, "Fx");
+    EXPECT_FALSE (d.isInstrument);
+    EXPECT_EQ (d.numInputChannels, 2);
+    EXPECT_EQ (d.numOutputChannels, 2);
+
+    const auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    EXPECT_EQ (instance->getName(), "Tarnwick");
+    EXPECT_FALSE (instance->acceptsMidi());
+    EXPECT_NEAR (instance->getTailLengthSeconds(), 12.0, 1e-9);
+}
+
+TEST_F (Vst3Host, ShowsTheThreeParametersAndTheClientsBypass)
+{
+    const auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    const auto& parameters = instance->getParameters();
+    ASSERT_EQ (parameters.size(), 4);
+
+    struct Expected
+    {
+        const char* id;
+        const char* name;
+        const char* defaultText;
+        int steps; // of a choice; 0 for the continuous blend
+    };
+    const Expected expected[] = {
+        { paramids::kGear, paramdefs::kGearName, "N", 7 },
+        { paramids::kBlend, paramdefs::kBlendName, "50.0", 0 },
+        { paramids::kMode, paramdefs::kModeName, "Insert", 2 },
+    };
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* p = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameters[i]);
+        ASSERT_NE (p, nullptr);
+        SCOPED_TRACE (expected[i].id);
+        EXPECT_EQ (p->getName (100), expected[i].name);
+        EXPECT_EQ (p->getParameterID(), hostParameterIdFor (expected[i].id));
+        EXPECT_EQ (p->getCurrentValueAsText(), expected[i].defaultText);
+        EXPECT_EQ (p->getText (p->getDefaultValue(), 100), expected[i].defaultText);
+        if (expected[i].steps > 0)
+        {
+            EXPECT_EQ (p->getNumSteps(), expected[i].steps);
+        }
+    }
+    EXPECT_EQ (parameters[0]->getText (1.0f, 100), "R");
+    EXPECT_EQ (parameters[1]->getText (0.333f, 100), "33.3");
+    EXPECT_EQ (parameters[2]->getText (1.0f, 100), "Send");
+
+    auto* bypass = parameters[3];
+    EXPECT_EQ (bypass->getName (100), "Bypass");
+    EXPECT_EQ (bypass->getValue(), 0.0f);
+    EXPECT_EQ (instance->getBypassParameter(), bypass);
+}
+
+TEST_F (Vst3Host, Gear1EchoesAt4851SamplesAndBypassPassesThrough)
+{
+    const auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (44100.0, 512);
+    parameterNamed (*instance, paramdefs::kGearName)->setValueNotifyingHost (1.0f / 6.0f);
+
+    // The impulse comes after the 25 ms fade out of Neutral, so it and its echo are heard at full strength.
+    std::vector<float> input (12000, 0.0f);
+    input[2000] = 1.0f;
+    const auto output = processLeft (*instance, input);
+    EXPECT_EQ (output[2000], 1.0f);
+    for (int i = 2001; i < 2000 + 4851; ++i)
+        ASSERT_EQ (output[static_cast<size_t> (i)], 0.0f) << i;
+    EXPECT_GT (std::abs (output[2000 + 4851]), 1e-3f);
+
+    instance->getBypassParameter()->setValueNotifyingHost (1.0f);
+    juce::Random random (5);
+    std::vector<float> noise (4096);
+    for (auto& sample : noise)
+        sample = random.nextFloat() - 0.5f;
+    EXPECT_EQ (processLeft (*instance, noise), noise);
+    instance->releaseResources();
+}
+
+TEST_F (Vst3Host, StateRoundTripsThroughThePluginBinary)
+{
+    const auto source = load();
+    ASSERT_NE (source, nullptr);
+    source->prepareToPlay (44100.0, 512);
+    const float values[] = { 5.0f / 6.0f, 0.876f, 1.0f };
+    for (int i = 0; i < 3; ++i)
+        source->getParameters()[i]->setValueNotifyingHost (values[i]);
+    processLeft (*source, std::vector<float> (512)); // the processor takes the host's changes with a block
+
+    juce::MemoryBlock saved;
+    source->getStateInformation (saved);
+
+    // Inside the host's wrapper, the plug-in's own block: our wrapped XML of version 2.
+    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+    ASSERT_NE (hostXml, nullptr);
+    auto* componentState = hostXml->getChildByName ("IComponent");
+    ASSERT_NE (componentState, nullptr);
+    juce::MemoryBlock componentBlock;
+    ASSERT_TRUE (componentBlock.fromBase64Encoding (componentState->getAllSubText()));
+    const auto ours
+        = juce::AudioProcessor::getXmlFromBinary (componentBlock.getData(), static_cast<int> (componentBlock.getSize()));
+    ASSERT_NE (ours, nullptr);
+    EXPECT_EQ (ours->getTagName(), "STATE");
+    EXPECT_EQ (ours->getIntAttribute ("tarnwickStateVersion"), 2);
+
+    const auto target = load();
+    ASSERT_NE (target, nullptr);
+    target->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_EQ (target->getParameters()[0]->getCurrentValueAsText(), "5");
+    EXPECT_EQ (target->getParameters()[1]->getCurrentValueAsText(), "87.6");
+    EXPECT_EQ (target->getParameters()[2]->getCurrentValueAsText(), "Send");
+
+    juce::MemoryBlock savedAgain;
+    target->getStateInformation (savedAgain);
+    const auto againXml
+        = juce::AudioProcessor::getXmlFromBinary (savedAgain.getData(), static_cast<int> (savedAgain.getSize()));
+    ASSERT_NE (againXml, nullptr);
+    EXPECT_EQ (againXml->getChildByName ("IComponent")->getAllSubText(), componentState->getAllSubText());
+}
