@@ -17,7 +17,7 @@ inline int engineGearIndex (int choiceIndex)
 // kept within the choices; a value that is not a number counts as Neutral.
 inline int roundedGearChoice (float plainValue)
 {
-    if (! (plainValue > 0.0f))
+    if (!(plainValue > 0.0f))
         return paramdefs::kGearNeutral;
     if (plainValue >= static_cast<float> (paramdefs::kGearReverse))
         return paramdefs::kGearReverse;

@@ -11,7 +11,7 @@ namespace paramdefs
 // "gear": a choice index, 0 Neutral (dry, no delay), 1 to 5 the gears, 6 Reverse.
 inline constexpr int kGearVersionHint = 2;
 inline constexpr const char* kGearName = "Gear";
-inline constexpr std::array<const char*, 7> kGearChoices { "N", "1", "2", "3", "4", "5", "R" };
+inline constexpr std::array<const char*, 7> kGearChoices{"N", "1", "2", "3", "4", "5", "R"};
 inline constexpr int kGearNeutral = 0;
 inline constexpr int kGearReverse = 6;
 inline constexpr int kGearDefaultIndex = kGearNeutral;
@@ -27,7 +27,7 @@ inline constexpr float kBlendDefault = 50.0f;
 // "mode": 0 Insert (the voice with its echoes), 1 Send (echoes only).
 inline constexpr int kModeVersionHint = 1;
 inline constexpr const char* kModeName = "Insert or send";
-inline constexpr std::array<const char*, 2> kModeChoices { "Insert", "Send" };
+inline constexpr std::array<const char*, 2> kModeChoices{"Insert", "Send"};
 inline constexpr int kModeInsert = 0;
 inline constexpr int kModeSend = 1;
 inline constexpr int kModeDefaultIndex = kModeInsert;

@@ -10,7 +10,7 @@ namespace tarnwickstate
 namespace
 {
 // Attributes that builds before this one put on the root; nothing reads them any more.
-constexpr const char* kDroppedAttributes[] = { "singerLevelDb", "singerSeconds" };
+constexpr const char* kDroppedAttributes[] = {"singerLevelDb", "singerSeconds"};
 
 // A version-1 gear index c (0 gear 1 ... 5 Reverse) as today's choice index. Limited in double before the
 // conversion, so huge, infinite or NaN values cannot wrap around to a negative int.
@@ -77,9 +77,9 @@ void fillInDefaults (juce::XmlElement& root, const juce::Array<juce::AudioProces
             child->setAttribute (kIdAttribute, ranged->paramID);
         }
 
-        const bool hasFiniteValue = child->hasAttribute (kValueAttribute)
-                                    && std::isfinite (child->getDoubleAttribute (kValueAttribute));
-        if (! hasFiniteValue)
+        const bool hasFiniteValue =
+            child->hasAttribute (kValueAttribute) && std::isfinite (child->getDoubleAttribute (kValueAttribute));
+        if (!hasFiniteValue)
             child->setAttribute (kValueAttribute, ranged->convertFrom0to1 (ranged->getDefaultValue()));
     }
 }

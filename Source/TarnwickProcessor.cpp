@@ -4,8 +4,7 @@
 
 namespace
 {
-template <size_t N>
-juce::StringArray toStringArray (const std::array<const char*, N>& texts)
+template <size_t N> juce::StringArray toStringArray (const std::array<const char*, N>& texts)
 {
     juce::StringArray result;
     for (auto* text : texts)
@@ -33,23 +32,18 @@ juce::AudioProcessorValueTreeState::ParameterLayout TarnwickProcessor::createPar
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { paramids::kGear, kGearVersionHint },
-                                                              kGearName,
-                                                              toStringArray (kGearChoices),
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{paramids::kGear, kGearVersionHint},
+                                                              kGearName, toStringArray (kGearChoices),
                                                               kGearDefaultIndex));
 
-    const juce::NormalisableRange<float> blendRange { kBlendMin, kBlendMax, kBlendInterval, 1.0f, false };
+    const juce::NormalisableRange<float> blendRange{kBlendMin, kBlendMax, kBlendInterval, 1.0f, false};
     layout.add (std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { paramids::kBlend, kBlendVersionHint },
-        kBlendName,
-        blendRange,
-        kBlendDefault,
-        juce::AudioParameterFloatAttributes().withStringFromValueFunction (
-            [] (float value, int /*maximumStringLength*/) { return juce::String (value, 1); })));
+        juce::ParameterID{paramids::kBlend, kBlendVersionHint}, kBlendName, blendRange, kBlendDefault,
+        juce::AudioParameterFloatAttributes().withStringFromValueFunction ([] (float value, int /*maximumStringLength*/)
+                                                                           { return juce::String (value, 1); })));
 
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { paramids::kMode, kModeVersionHint },
-                                                              kModeName,
-                                                              toStringArray (kModeChoices),
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{paramids::kMode, kModeVersionHint},
+                                                              kModeName, toStringArray (kModeChoices),
                                                               kModeDefaultIndex));
     return layout;
 }

@@ -54,9 +54,9 @@ private:
     std::atomic<float>* modeParameter = nullptr;  // 0 Insert, 1 Send
 
     DelayEngine engine;
-    bool needsReset = false;  // the next block that runs the engine resets it first
-    float neutralMix = 1.0f;  // share of the dry signal: 1 fully dry (Neutral), 0 fully processed
-    float neutralStep = 1.0f; // change of neutralMix per sample while it ramps (25 ms end to end)
+    bool needsReset = false;                      // the next block that runs the engine resets it first
+    float neutralMix = 1.0f;                      // share of the dry signal: 1 fully dry (Neutral), 0 fully processed
+    float neutralStep = 1.0f;                     // change of neutralMix per sample while it ramps (25 ms end to end)
     std::array<std::vector<float>, 2> dryScratch; // dry left and right for the crossfade, one prepared block long
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnwickProcessor)

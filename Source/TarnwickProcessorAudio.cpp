@@ -107,7 +107,7 @@ void TarnwickProcessor::followHostTempo()
         return;
 
     const auto position = hostPlayHead->getPosition();
-    if (! position.hasValue())
+    if (!position.hasValue())
         return;
 
     const auto tempo = position->getBpm();
@@ -157,7 +157,7 @@ void TarnwickProcessor::processWithNeutralFade (juce::AudioBuffer<float>& buffer
         for (int done = 0; done < pieceLength;)
         {
             const int subLength = std::min (pieceLength - done, engineChunk);
-            float* const channels[2] { left + start + done, right + start + done };
+            float* const channels[2]{left + start + done, right + start + done};
             engine.processChunk (channels, numInputChannels, subLength);
             done += subLength;
         }

@@ -16,11 +16,11 @@ void TarnwickProcessor::getStateInformation (juce::MemoryBlock& destData)
 void TarnwickProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // Anything that is not our wrapped XML, whole, is ignored, and every parameter keeps its value.
-    if (! tarnwickstate::holdsAllItsText (data, sizeInBytes))
+    if (!tarnwickstate::holdsAllItsText (data, sizeInBytes))
         return;
 
     auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (tarnwickstate::kStateType))
+    if (xml == nullptr || !xml->hasTagName (tarnwickstate::kStateType))
         return;
 
     tarnwickstate::migrateToCurrentVersion (*xml);

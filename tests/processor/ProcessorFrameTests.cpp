@@ -41,9 +41,9 @@ TEST (ProcessorFrame, ParametersInHostOrderWithTheirNamesDefaultsAndTexts)
         const char* defaultText;
     };
     const Expected expected[] = {
-        { paramids::kGear, paramdefs::kGearName, 2, "N" },
-        { paramids::kBlend, paramdefs::kBlendName, 1, "50.0" },
-        { paramids::kMode, paramdefs::kModeName, 1, "Insert" },
+        {paramids::kGear, paramdefs::kGearName, 2, "N"},
+        {paramids::kBlend, paramdefs::kBlendName, 1, "50.0"},
+        {paramids::kMode, paramdefs::kModeName, 1, "Insert"},
     };
 
     for (int i = 0; i < 3; ++i)
@@ -68,7 +68,7 @@ TEST (ProcessorFrame, ChoiceTextsAndBlendTextsAndRange)
 {
     ProcessorHarness h;
     auto& gear = h.parameter (paramids::kGear);
-    const juce::StringArray gearTexts { "N", "1", "2", "3", "4", "5", "R" };
+    const juce::StringArray gearTexts{"N", "1", "2", "3", "4", "5", "R"};
     for (int index = 0; index < gearTexts.size(); ++index)
     {
         h.setGear (index);
@@ -101,15 +101,15 @@ TEST (ProcessorFrame, BusLayouts)
         bool accepted;
     };
     const Case cases[] = {
-        { "stereo in, stereo out", Set::stereo(), Set::stereo(), true },
-        { "mono in, stereo out", Set::mono(), Set::stereo(), true },
-        { "mono out", Set::mono(), Set::mono(), false },
-        { "stereo in, mono out", Set::stereo(), Set::mono(), false },
-        { "no input", Set::disabled(), Set::stereo(), false },
-        { "three channels in", Set::createLCR(), Set::stereo(), false },
-        { "quad in", Set::quadraphonic(), Set::stereo(), false },
-        { "three channels out", Set::stereo(), Set::createLCR(), false },
-        { "no output", Set::stereo(), Set::disabled(), false },
+        {"stereo in, stereo out", Set::stereo(), Set::stereo(), true},
+        {"mono in, stereo out", Set::mono(), Set::stereo(), true},
+        {"mono out", Set::mono(), Set::mono(), false},
+        {"stereo in, mono out", Set::stereo(), Set::mono(), false},
+        {"no input", Set::disabled(), Set::stereo(), false},
+        {"three channels in", Set::createLCR(), Set::stereo(), false},
+        {"quad in", Set::quadraphonic(), Set::stereo(), false},
+        {"three channels out", Set::stereo(), Set::createLCR(), false},
+        {"no output", Set::stereo(), Set::disabled(), false},
     };
 
     for (const auto& c : cases)
@@ -128,7 +128,7 @@ TEST (ProcessorFrame, BusLayouts)
 TEST (ProcessorFrame, EngineGearIndexMapsChoicesToEngineRows)
 {
     const std::pair<int, int> cases[] = {
-        { 0, 0 }, { 1, 0 }, { 2, 1 }, { 5, 4 }, { 6, 5 }, { 7, 5 }, { -1, 0 }, { INT_MIN, 0 }, { INT_MAX, 5 },
+        {0, 0}, {1, 0}, {2, 1}, {5, 4}, {6, 5}, {7, 5}, {-1, 0}, {INT_MIN, 0}, {INT_MAX, 5},
     };
     for (auto [choice, row] : cases)
         EXPECT_EQ (engineGearIndex (choice), row) << "choice " << choice;

@@ -20,7 +20,7 @@ public:
 
     juce::Optional<PositionInfo> getPosition() const override
     {
-        if (! reportsPosition)
+        if (!reportsPosition)
             return {};
         PositionInfo info;
         if (bpm.has_value())
@@ -34,13 +34,10 @@ public:
 struct ProcessorHarness
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    std::unique_ptr<TarnwickProcessor> processor { static_cast<TarnwickProcessor*> (createPluginFilter()) };
+    std::unique_ptr<TarnwickProcessor> processor{static_cast<TarnwickProcessor*> (createPluginFilter())};
     juce::MidiBuffer midi;
 
-    juce::RangedAudioParameter& parameter (const char* id)
-    {
-        return *processor->parameterTree.getParameter (id);
-    }
+    juce::RangedAudioParameter& parameter (const char* id) { return *processor->parameterTree.getParameter (id); }
 
     void setPlain (const char* id, float plainValue)
     {
@@ -54,7 +51,10 @@ struct ProcessorHarness
     void setBlend (float value) { setPlain (paramids::kBlend, value); }
     void setSend (bool send) { setPlain (paramids::kMode, send ? 1.0f : 0.0f); }
 
-    void prepare (double sampleRate = 44100.0, int blockSize = 512) { processor->prepareToPlay (sampleRate, blockSize); }
+    void prepare (double sampleRate = 44100.0, int blockSize = 512)
+    {
+        processor->prepareToPlay (sampleRate, blockSize);
+    }
 
     void useMonoInput()
     {
@@ -72,8 +72,8 @@ struct ProcessorHarness
                                            const std::function<bool (int)>& beforeBlock = {})
     {
         const int total = static_cast<int> (input[0].size());
-        std::array<std::vector<float>, 2> output { std::vector<float> (input[0].size()),
-                                                   std::vector<float> (input[0].size()) };
+        std::array<std::vector<float>, 2> output{std::vector<float> (input[0].size()),
+                                                 std::vector<float> (input[0].size())};
         juce::AudioBuffer<float> buffer (2, blockSize);
         for (int start = 0; start < total; start += blockSize)
         {
@@ -96,7 +96,7 @@ struct ProcessorHarness
 // Test signals, the same on both channels unless made otherwise.
 inline std::array<std::vector<float>, 2> silence (int length)
 {
-    return { std::vector<float> (static_cast<size_t> (length)), std::vector<float> (static_cast<size_t> (length)) };
+    return {std::vector<float> (static_cast<size_t> (length)), std::vector<float> (static_cast<size_t> (length))};
 }
 
 inline std::array<std::vector<float>, 2> noise (int length, int seed)

@@ -42,7 +42,7 @@ TEST (ProcessorPassThrough, NeutralIsExactAndSilencesChannelsFromTheThirdOn)
     ProcessorHarness h;
     h.prepare (44100.0, 256);
 
-    for (int blockSize : { 1, 64, 256, 1000 })
+    for (int blockSize : {1, 64, 256, 1000})
     {
         auto input = awkwardBuffer (4, blockSize, blockSize);
         auto buffer = input;
@@ -78,7 +78,7 @@ TEST (ProcessorPassThrough, MonoInputIsHeardUnchangedOnBothSides)
 
 TEST (ProcessorPassThrough, BypassPassesTheInputInNeutralAndInAGear)
 {
-    for (int gear : { paramdefs::kGearNeutral, 3, paramdefs::kGearReverse })
+    for (int gear : {paramdefs::kGearNeutral, 3, paramdefs::kGearReverse})
     {
         ProcessorHarness h;
         h.setGear (gear);
@@ -104,7 +104,7 @@ TEST (ProcessorPassThrough, BypassPassesTheInputInNeutralAndInAGear)
 
 TEST (ProcessorPassThrough, UnusableBuffersComeOutSilent)
 {
-    for (int gear : { paramdefs::kGearNeutral, 1 })
+    for (int gear : {paramdefs::kGearNeutral, 1})
     {
         ProcessorHarness h;
         h.setGear (gear);
@@ -130,7 +130,7 @@ TEST (ProcessorPassThrough, UnusableBuffersComeOutSilent)
     ASSERT_EQ (processor.getMainBusNumInputChannels(), 0);
     processor.prepareToPlay (44100.0, 512);
     juce::MidiBuffer midi;
-    for (bool bypassed : { false, true })
+    for (bool bypassed : {false, true})
     {
         auto buffer = awkwardBuffer (2, 512, 1);
         if (bypassed)

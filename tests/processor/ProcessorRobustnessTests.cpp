@@ -32,29 +32,29 @@ int blownUpSamples (const std::array<std::vector<float>, 2>& input, const std::a
     int count = 0;
     for (size_t c = 0; c < 2; ++c)
         for (size_t i = 0; i < input[c].size(); ++i)
-            if (std::isfinite (input[0][i]) && std::isfinite (input[1][i])
-                && ! (std::abs (output[c][i]) < 20.0f))
+            if (std::isfinite (input[0][i]) && std::isfinite (input[1][i]) && !(std::abs (output[c][i]) < 20.0f))
                 ++count;
     return count;
 }
 
 // Steps through every gear, Neutral first and last, in blocks of blockSize.
-std::array<std::vector<float>, 2> throughEveryGear (ProcessorHarness& h,
-                                                    const std::array<std::vector<float>, 2>& input,
-                                                    int blockSize)
+std::array<std::vector<float>, 2>
+throughEveryGear (ProcessorHarness& h, const std::array<std::vector<float>, 2>& input, int blockSize)
 {
     const int length = static_cast<int> (input[0].size());
     const int stretch = length / 8;
-    return h.run (input, blockSize, [&h, stretch] (int start) {
-        h.setGear (std::min (start / std::max (1, stretch), 7) % 7);
-        return false;
-    });
+    return h.run (input, blockSize,
+                  [&h, stretch] (int start)
+                  {
+                      h.setGear (std::min (start / std::max (1, stretch), 7) % 7);
+                      return false;
+                  });
 }
 } // namespace
 
 TEST (ProcessorRobustness, OddSampleRatesAndBlockSizes)
 {
-    const double rates[] = { -1.0, 0.0, 1.0, 100.0, 8000.0, 96000.0, std::nan (""), HUGE_VAL };
+    const double rates[] = {-1.0, 0.0, 1.0, 100.0, 8000.0, 96000.0, std::nan (""), HUGE_VAL};
     for (double rate : rates)
     {
         ProcessorHarness h;
@@ -63,7 +63,7 @@ TEST (ProcessorRobustness, OddSampleRatesAndBlockSizes)
         EXPECT_EQ (blownUpSamples (input, throughEveryGear (h, input, 64)), 0) << "rate " << rate;
     }
 
-    const std::pair<int, int> blocks[] = { { 0, 1 }, { -5, 100 }, { 1, 3000 }, { 13, 13 }, { 4096, 7 } };
+    const std::pair<int, int> blocks[] = {{0, 1}, {-5, 100}, {1, 3000}, {13, 13}, {4096, 7}};
     for (auto [prepared, host] : blocks)
     {
         ProcessorHarness h;
@@ -76,7 +76,7 @@ TEST (ProcessorRobustness, OddSampleRatesAndBlockSizes)
 
 TEST (ProcessorRobustness, OddTempos)
 {
-    const double tempos[] = { std::nan (""), -5.0, 1e-9, 1.0, 39.0, 301.0, 1000.0, 1e9, HUGE_VAL };
+    const double tempos[] = {std::nan (""), -5.0, 1e-9, 1.0, 39.0, 301.0, 1000.0, 1e9, HUGE_VAL};
     for (double bpm : tempos)
     {
         ProcessorHarness h;

@@ -74,19 +74,20 @@ TEST (ProcessorSound, EnteringNeutralFadesTheOldGearsEchoesToDryThenPassesThroug
     ASSERT_GT (peakOf (reference[0], 5851, 5900), 1e-3f);
 
     ProcessorHarness h;
-    const auto output = sendingInGear (h, 1).run (input, 64, [&h] (int start) {
-        if (start == kSwitch)
-            h.setGear (paramdefs::kGearNeutral);
-        return false;
-    });
+    const auto output = sendingInGear (h, 1).run (input, 64,
+                                                  [&h] (int start)
+                                                  {
+                                                      if (start == kSwitch)
+                                                          h.setGear (paramdefs::kGearNeutral);
+                                                      return false;
+                                                  });
 
     for (int c = 0; c < 2; ++c)
         for (int i = kSwitch; i < kSwitch + kFadeSamples; ++i)
         {
             const double mix = std::min (1.0, (i - kSwitch + 1) / 1102.5);
             ASSERT_NEAR (output[static_cast<size_t> (c)][static_cast<size_t> (i)],
-                         (1.0 - mix) * reference[static_cast<size_t> (c)][static_cast<size_t> (i)],
-                         1e-6)
+                         (1.0 - mix) * reference[static_cast<size_t> (c)][static_cast<size_t> (i)], 1e-6)
                 << i;
         }
     EXPECT_EQ (peakOf (output[0], kSwitch + kFadeSamples, 8000), 0.0f);
@@ -104,13 +105,15 @@ TEST (ProcessorSound, TurningBackWithinTheFadeKeepsTheEchoesAlive)
     const auto reference = sendingInGear (engaged, 1).run (input, 64);
 
     ProcessorHarness h;
-    const auto output = sendingInGear (h, 1).run (input, 64, [&h] (int start) {
-        if (start == 5824)
-            h.setGear (paramdefs::kGearNeutral);
-        if (start == 5952)
-            h.setGear (2);
-        return false;
-    });
+    const auto output = sendingInGear (h, 1).run (input, 64,
+                                                  [&h] (int start)
+                                                  {
+                                                      if (start == 5824)
+                                                          h.setGear (paramdefs::kGearNeutral);
+                                                      if (start == 5952)
+                                                          h.setGear (2);
+                                                      return false;
+                                                  });
 
     ASSERT_GT (peakOf (reference[0], 6251, 6300), 1e-3f);
     for (int c = 0; c < 2; ++c)
@@ -129,19 +132,22 @@ TEST (ProcessorSound, ATimeInNeutralOrBypassDropsTheOldEchoes)
         std::fill (input[static_cast<size_t> (c)].begin() + 2048, input[static_cast<size_t> (c)].end(), 1.0f);
 
     ProcessorHarness viaNeutral;
-    const auto afterNeutral = sendingInGear (viaNeutral, 1).run (input, 64, [&viaNeutral] (int start) {
-        if (start == 1024)
-            viaNeutral.setGear (paramdefs::kGearNeutral);
-        if (start == 3072)
-            viaNeutral.setGear (1);
-        return false;
-    });
+    const auto afterNeutral = sendingInGear (viaNeutral, 1)
+                                  .run (input, 64,
+                                        [&viaNeutral] (int start)
+                                        {
+                                            if (start == 1024)
+                                                viaNeutral.setGear (paramdefs::kGearNeutral);
+                                            if (start == 3072)
+                                                viaNeutral.setGear (1);
+                                            return false;
+                                        });
     // The steady input started at 2048 and the new voice at 3072, so nothing but the old echo could sound here.
     EXPECT_EQ (peakOf (afterNeutral[0], 4200, 7900), 0.0f);
 
     ProcessorHarness viaBypass;
-    const auto afterBypass
-        = sendingInGear (viaBypass, 1).run (input, 64, [] (int start) { return start >= 1024 && start < 4096; });
+    const auto afterBypass =
+        sendingInGear (viaBypass, 1).run (input, 64, [] (int start) { return start >= 1024 && start < 4096; });
     for (int i = 2048; i < 4096; ++i)
         ASSERT_EQ (afterBypass[0][static_cast<size_t> (i)], 1.0f) << i;
     // The first processed block after the bypass is the engine's output straight away, with no crossfade from the
@@ -162,14 +168,14 @@ TEST (ProcessorSound, EchoesFollowTheHostsTempo)
         int expectedDelay;
     };
     const Case cases[] = {
-        { "no play head: 120", false, true, {}, {}, 22050 },
-        { "no position: 120", true, false, {}, {}, 22050 },
-        { "no tempo: 120", true, true, {}, {}, 22050 },
-        { "tempo 0: 120", true, true, 0.0, 0.0, 22050 },
-        { "negative tempo: 120", true, true, -100.0, -100.0, 22050 },
-        { "100 bpm", true, true, 100.0, 100.0, 26460 },
-        { "100 bpm, then no tempo keeps 100", true, true, 100.0, std::nullopt, 26460 },
-        { "100 bpm, then 0 keeps 100", true, true, 100.0, 0.0, 26460 },
+        {"no play head: 120", false, true, {}, {}, 22050},
+        {"no position: 120", true, false, {}, {}, 22050},
+        {"no tempo: 120", true, true, {}, {}, 22050},
+        {"tempo 0: 120", true, true, 0.0, 0.0, 22050},
+        {"negative tempo: 120", true, true, -100.0, -100.0, 22050},
+        {"100 bpm", true, true, 100.0, 100.0, 26460},
+        {"100 bpm, then no tempo keeps 100", true, true, 100.0, std::nullopt, 26460},
+        {"100 bpm, then 0 keeps 100", true, true, 100.0, 0.0, 26460},
     };
 
     for (const auto& c : cases)
@@ -182,11 +188,13 @@ TEST (ProcessorSound, EchoesFollowTheHostsTempo)
             h.processor->setPlayHead (&playHead);
         sendingInGear (h, 3);
 
-        const auto output = h.run (impulseAt (30000, 1000), 64, [&] (int start) {
-            if (start > 0)
-                playHead.bpm = c.laterTempo;
-            return false;
-        });
+        const auto output = h.run (impulseAt (30000, 1000), 64,
+                                   [&] (int start)
+                                   {
+                                       if (start > 0)
+                                           playHead.bpm = c.laterTempo;
+                                       return false;
+                                   });
         EXPECT_EQ (firstNonZeroFrom (output[0], 0), 1000 + c.expectedDelay) << c.what;
     }
 }
@@ -200,7 +208,8 @@ TEST (ProcessorSound, OutputDoesNotDependOnTheHostsBlockSizes)
     for (auto& channel : input)
         std::fill (channel.begin() + 20000, channel.end(), 0.0f);
 
-    auto render = [&input] (int preparedBlock, int hostBlock) {
+    auto render = [&input] (int preparedBlock, int hostBlock)
+    {
         ProcessorHarness h;
         h.prepare (44100.0, preparedBlock);
         h.setGear (4);
@@ -209,7 +218,7 @@ TEST (ProcessorSound, OutputDoesNotDependOnTheHostsBlockSizes)
 
     const auto reference = render (512, 512);
     ASSERT_GT (peakOf (reference[1], 30000, 40000), 1e-3f);
-    const std::pair<int, int> splits[] = { { 512, 1 }, { 512, 63 }, { 512, 64 }, { 512, 4096 }, { 16, 100 } };
+    const std::pair<int, int> splits[] = {{512, 1}, {512, 63}, {512, 64}, {512, 4096}, {16, 100}};
     for (auto [prepared, host] : splits)
         EXPECT_TRUE (render (prepared, host) == reference) << "prepared " << prepared << ", blocks of " << host;
 }

@@ -50,10 +50,10 @@ std::ostream& operator<< (std::ostream& os, const Values& v)
 
 Values valuesOf (ProcessorHarness& h)
 {
-    return { h.plain (paramids::kGear), h.plain (paramids::kBlend), h.plain (paramids::kMode) };
+    return {h.plain (paramids::kGear), h.plain (paramids::kBlend), h.plain (paramids::kMode)};
 }
 
-const Values kDefaults { 0.0f, 50.0f, 0.0f };
+const Values kDefaults{0.0f, 50.0f, 0.0f};
 
 void setAwayFromDefaults (ProcessorHarness& h)
 {
@@ -77,8 +77,8 @@ TEST (ProcessorState, BlockIsWrappedXmlOfTheTreeWithTheVersion)
     EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), static_cast<juce::uint32> (size - 9));
     EXPECT_EQ (bytes[size - 1], 0);
 
-    const juce::String text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8),
-                                                      static_cast<int> (size - 9));
+    const juce::String text =
+        juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), static_cast<int> (size - 9));
     EXPECT_FALSE (text.containsAnyOf ("\r\n"));
 
     const auto xml = juce::parseXML (text);
@@ -125,13 +125,11 @@ TEST (ProcessorState, OlderStatesHaveTheirGearMigrated)
         float expectedGear;
     };
     const Case cases[] = {
-        { nullptr, "0", 1.0f },       { nullptr, "5", 6.0f },      { nullptr, "-3", 1.0f },
-        { nullptr, "9", 6.0f },       { nullptr, "2", 3.0f },      { nullptr, "2.4", 3.0f },
-        { nullptr, "3.6", 5.0f },     { nullptr, "1e10", 6.0f },   { nullptr, "-1e10", 1.0f },
-        { nullptr, "inf", 6.0f },     { nullptr, "-inf", 1.0f },   { nullptr, "nan", 1.0f },
-        { nullptr, "gear", 1.0f },    { "1", "0", 1.0f },          { "1", "5", 6.0f },
-        { "0", "3", 4.0f },           { "garbage", "3", 4.0f },    { "2", "0", 0.0f },
-        { "2", "6", 6.0f },           { "3", "2", 2.0f },
+        {nullptr, "0", 1.0f},     {nullptr, "5", 6.0f},   {nullptr, "-3", 1.0f},   {nullptr, "9", 6.0f},
+        {nullptr, "2", 3.0f},     {nullptr, "2.4", 3.0f}, {nullptr, "3.6", 5.0f},  {nullptr, "1e10", 6.0f},
+        {nullptr, "-1e10", 1.0f}, {nullptr, "inf", 6.0f}, {nullptr, "-inf", 1.0f}, {nullptr, "nan", 1.0f},
+        {nullptr, "gear", 1.0f},  {"1", "0", 1.0f},       {"1", "5", 6.0f},        {"0", "3", 4.0f},
+        {"garbage", "3", 4.0f},   {"2", "0", 0.0f},       {"2", "6", 6.0f},        {"3", "2", 2.0f},
     };
 
     for (const auto& c : cases)
@@ -153,9 +151,9 @@ TEST (ProcessorState, OlderStatesHaveTheirGearMigrated)
         juce::MemoryBlock block;
         juce::AudioProcessor::copyXmlToBinary (root, block);
         load (*h.processor, block);
-        const juce::String what = juce::String ("version ") + (c.versionAttribute ? c.versionAttribute : "none")
-                                  + ", gear " + c.gearValue;
-        EXPECT_EQ (valuesOf (h), (Values { c.expectedGear, 5.0f, 1.0f })) << what;
+        const juce::String what =
+            juce::String ("version ") + (c.versionAttribute ? c.versionAttribute : "none") + ", gear " + c.gearValue;
+        EXPECT_EQ (valuesOf (h), (Values{c.expectedGear, 5.0f, 1.0f})) << what;
         EXPECT_EQ (savedXml (*h.processor)->getIntAttribute ("tarnwickStateVersion"), 2) << what;
     }
 }
@@ -175,10 +173,11 @@ TEST (ProcessorState, MigrationTouchesOnlyTheGearEntryByItsExactId)
 TEST (ProcessorState, OldRootAttributesAndAnotherCaseOfTheRootLoadButAreNotSavedAgain)
 {
     ProcessorHarness h;
-    load (*h.processor,
-          wrapped (R"(<state tarnwickStateVersion="2" singerLevelDb="-20" singerSeconds="1.5">)"
-                   R"(<PARAM id="gear" value="3"/><PARAM id="blend" value="70"/><PARAM id="mode" value="1"/></state>)"));
-    EXPECT_EQ (valuesOf (h), (Values { 3.0f, 70.0f, 1.0f }));
+    load (
+        *h.processor,
+        wrapped (R"(<state tarnwickStateVersion="2" singerLevelDb="-20" singerSeconds="1.5">)"
+                 R"(<PARAM id="gear" value="3"/><PARAM id="blend" value="70"/><PARAM id="mode" value="1"/></state>)"));
+    EXPECT_EQ (valuesOf (h), (Values{3.0f, 70.0f, 1.0f}));
 
     const auto xml = savedXml (*h.processor);
     EXPECT_EQ (xml->getTagName(), "STATE");
@@ -201,24 +200,25 @@ TEST (ProcessorState, MissingOrUnusableValuesLoadAsDefaults)
         Values expected;
     };
     const Case cases[] = {
-        { "no children", R"(<STATE tarnwickStateVersion="2"/>)", kDefaults },
-        { "only gear", R"(<STATE tarnwickStateVersion="2"><PARAM id="gear" value="2"/></STATE>)", { 2, 50, 0 } },
-        { "no value", R"(<STATE tarnwickStateVersion="2"><PARAM id="blend"/><PARAM id="gear" value="1"/></STATE>)",
-          { 1, 50, 0 } },
-        { "nan blend",
-          R"(<STATE tarnwickStateVersion="2"><PARAM id="gear" value="1"/><PARAM id="blend" value="nan"/></STATE>)",
-          { 1, 50, 0 } },
-        { "infinite values",
-          R"(<STATE tarnwickStateVersion="2"><PARAM id="gear" value="inf"/><PARAM id="blend" value="-inf"/>)"
-          R"(<PARAM id="mode" value="1e999"/></STATE>)",
-          kDefaults },
-        { "unknown ids are harmless",
-          R"(<STATE tarnwickStateVersion="2"><PARAM id="speed" value="9"/><PARAM id="mode" value="1"/></STATE>)",
-          { 0, 50, 1 } },
-        { "out of range is limited",
-          R"(<STATE tarnwickStateVersion="2"><PARAM id="gear" value="40"/><PARAM id="blend" value="-7"/>)"
-          R"(<PARAM id="mode" value="3"/></STATE>)",
-          { 6, 0, 1 } },
+        {"no children", R"(<STATE tarnwickStateVersion="2"/>)", kDefaults},
+        {"only gear", R"(<STATE tarnwickStateVersion="2"><PARAM id="gear" value="2"/></STATE>)", {2, 50, 0}},
+        {"no value",
+         R"(<STATE tarnwickStateVersion="2"><PARAM id="blend"/><PARAM id="gear" value="1"/></STATE>)",
+         {1, 50, 0}},
+        {"nan blend",
+         R"(<STATE tarnwickStateVersion="2"><PARAM id="gear" value="1"/><PARAM id="blend" value="nan"/></STATE>)",
+         {1, 50, 0}},
+        {"infinite values",
+         R"(<STATE tarnwickStateVersion="2"><PARAM id="gear" value="inf"/><PARAM id="blend" value="-inf"/>)"
+         R"(<PARAM id="mode" value="1e999"/></STATE>)",
+         kDefaults},
+        {"unknown ids are harmless",
+         R"(<STATE tarnwickStateVersion="2"><PARAM id="speed" value="9"/><PARAM id="mode" value="1"/></STATE>)",
+         {0, 50, 1}},
+        {"out of range is limited",
+         R"(<STATE tarnwickStateVersion="2"><PARAM id="gear" value="40"/><PARAM id="blend" value="-7"/>)"
+         R"(<PARAM id="mode" value="3"/></STATE>)",
+         {6, 0, 1}},
     };
 
     for (const auto& c : cases)
@@ -245,7 +245,8 @@ TEST (ProcessorState, MalformedBlocksChangeNothing)
     const auto good = saved (*source.processor);
     const auto* goodBytes = static_cast<const char*> (good.getData());
 
-    auto withByte = [&good] (size_t index, char value) {
+    auto withByte = [&good] (size_t index, char value)
+    {
         auto copy = good;
         static_cast<char*> (copy.getData())[index] = value;
         return copy;
@@ -259,17 +260,17 @@ TEST (ProcessorState, MalformedBlocksChangeNothing)
     *reinterpret_cast<juce::uint32*> (static_cast<char*> (hugeLength.getData()) + 4) = 0xffffffffu;
 
     const std::pair<const char*, juce::MemoryBlock> cases[] = {
-        { "empty", juce::MemoryBlock() },
-        { "8 bytes", juce::MemoryBlock (goodBytes, 8) },
-        { "9 bytes", juce::MemoryBlock (goodBytes, 9) },
-        { "wrong magic", withByte (0, 'X') },
-        { "wrong root", wrapped (R"(<PRESET><PARAM id="gear" value="3"/></PRESET>)") },
-        { "root inside another", wrapped (R"(<HOST><STATE><PARAM id="gear" value="3"/></STATE></HOST>)") },
-        { "truncated", juce::MemoryBlock (goodBytes, good.getSize() / 2) },
-        { "truncated before the last tag", juce::MemoryBlock (goodBytes, good.getSize() - 5) },
-        { "text is not XML", withByte (8, '!') },
-        { "length field out of range", hugeLength },
-        { "random bytes", randomBytes },
+        {"empty", juce::MemoryBlock()},
+        {"8 bytes", juce::MemoryBlock (goodBytes, 8)},
+        {"9 bytes", juce::MemoryBlock (goodBytes, 9)},
+        {"wrong magic", withByte (0, 'X')},
+        {"wrong root", wrapped (R"(<PRESET><PARAM id="gear" value="3"/></PRESET>)")},
+        {"root inside another", wrapped (R"(<HOST><STATE><PARAM id="gear" value="3"/></STATE></HOST>)")},
+        {"truncated", juce::MemoryBlock (goodBytes, good.getSize() / 2)},
+        {"truncated before the last tag", juce::MemoryBlock (goodBytes, good.getSize() - 5)},
+        {"text is not XML", withByte (8, '!')},
+        {"length field out of range", hugeLength},
+        {"random bytes", randomBytes},
     };
 
     for (const auto& [what, block] : cases)
@@ -285,5 +286,5 @@ TEST (ProcessorState, MalformedBlocksChangeNothing)
     setAwayFromDefaults (h);
     h.processor->setStateInformation (nullptr, 0);
     h.processor->setStateInformation (goodBytes, -5);
-    EXPECT_EQ (valuesOf (h), (Values { 4.0f, 12.5f, 1.0f }));
+    EXPECT_EQ (valuesOf (h), (Values{4.0f, 12.5f, 1.0f}));
 }

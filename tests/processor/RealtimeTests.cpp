@@ -10,8 +10,8 @@
 
 namespace
 {
-std::atomic<bool> armed { false };
-std::atomic<long> allocationsWhileArmed { 0 };
+std::atomic<bool> armed{false};
+std::atomic<long> allocationsWhileArmed{0};
 
 void* countedAllocation (std::size_t size)
 {
@@ -113,8 +113,8 @@ struct CountingSession
 {
     ProcessorHarness h;
     FakePlayHead playHead;
-    juce::AudioBuffer<float> buffer { 2, 8192 };
-    juce::Random random { 42 };
+    juce::AudioBuffer<float> buffer{2, 8192};
+    juce::Random random{42};
 
     CountingSession (int preparedBlock, bool mono = false)
     {
@@ -157,7 +157,7 @@ TEST (Realtime, ProcessingNeverAllocates)
     delete probe;
     ASSERT_EQ (allocationsWhileArmed.exchange (0), 1);
 
-    for (bool mono : { false, true })
+    for (bool mono : {false, true})
     {
         CountingSession s (256, mono);
         s.blocks (4, 256); // Neutral
@@ -178,7 +178,7 @@ TEST (Realtime, ProcessingNeverAllocates)
 
         // Tempo changes, sensible and not, while the tempo-timed gears run.
         s.h.setGear (3);
-        for (double bpm : { 90.0, 140.0, 0.0, -3.0, 1e9, 20.0, 500.0, std::numeric_limits<double>::quiet_NaN() })
+        for (double bpm : {90.0, 140.0, 0.0, -3.0, 1e9, 20.0, 500.0, std::numeric_limits<double>::quiet_NaN()})
         {
             s.playHead.bpm = bpm;
             s.blocks (3, 256);
@@ -208,7 +208,7 @@ TEST (Realtime, ProcessingNeverAllocates)
         s.block (8192);
         s.h.setGear (paramdefs::kGearReverse);
         s.block (8192);
-        for (int n : { 0, 1, 3, 255, 257, 1000 })
+        for (int n : {0, 1, 3, 255, 257, 1000})
             s.block (n);
 
         EXPECT_EQ (allocationsWhileArmed.exchange (0), 0) << (mono ? "mono input" : "stereo input");

@@ -110,9 +110,9 @@ TEST_F (Vst3Host, ShowsTheThreeParametersAndTheClientsBypass)
         int steps; // of a choice; 0 for the continuous blend
     };
     const Expected expected[] = {
-        { paramids::kGear, paramdefs::kGearName, "N", 7 },
-        { paramids::kBlend, paramdefs::kBlendName, "50.0", 0 },
-        { paramids::kMode, paramdefs::kModeName, "Insert", 2 },
+        {paramids::kGear, paramdefs::kGearName, "N", 7},
+        {paramids::kBlend, paramdefs::kBlendName, "50.0", 0},
+        {paramids::kMode, paramdefs::kModeName, "Insert", 2},
     };
     for (int i = 0; i < 3; ++i)
     {
@@ -168,7 +168,7 @@ TEST_F (Vst3Host, StateRoundTripsThroughThePluginBinary)
     const auto source = load();
     ASSERT_NE (source, nullptr);
     source->prepareToPlay (44100.0, 512);
-    const float values[] = { 5.0f / 6.0f, 0.876f, 1.0f };
+    const float values[] = {5.0f / 6.0f, 0.876f, 1.0f};
     for (int i = 0; i < 3; ++i)
         source->getParameters()[i]->setValueNotifyingHost (values[i]);
     processLeft (*source, std::vector<float> (512)); // the processor takes the host's changes with a block
@@ -183,8 +183,8 @@ TEST_F (Vst3Host, StateRoundTripsThroughThePluginBinary)
     ASSERT_NE (componentState, nullptr);
     juce::MemoryBlock componentBlock;
     ASSERT_TRUE (componentBlock.fromBase64Encoding (componentState->getAllSubText()));
-    const auto ours
-        = juce::AudioProcessor::getXmlFromBinary (componentBlock.getData(), static_cast<int> (componentBlock.getSize()));
+    const auto ours =
+        juce::AudioProcessor::getXmlFromBinary (componentBlock.getData(), static_cast<int> (componentBlock.getSize()));
     ASSERT_NE (ours, nullptr);
     EXPECT_EQ (ours->getTagName(), "STATE");
     EXPECT_EQ (ours->getIntAttribute ("tarnwickStateVersion"), 2);
@@ -198,8 +198,8 @@ TEST_F (Vst3Host, StateRoundTripsThroughThePluginBinary)
 
     juce::MemoryBlock savedAgain;
     target->getStateInformation (savedAgain);
-    const auto againXml
-        = juce::AudioProcessor::getXmlFromBinary (savedAgain.getData(), static_cast<int> (savedAgain.getSize()));
+    const auto againXml =
+        juce::AudioProcessor::getXmlFromBinary (savedAgain.getData(), static_cast<int> (savedAgain.getSize()));
     ASSERT_NE (againXml, nullptr);
     EXPECT_EQ (againXml->getChildByName ("IComponent")->getAllSubText(), componentState->getAllSubText());
 }
