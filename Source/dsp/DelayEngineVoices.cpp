@@ -79,6 +79,8 @@ void DelayEngine::startVoice (int row)
     voice.feedback = gear.feedback;
     voice.level = static_cast<float> (std::pow (10.0, static_cast<double> (gear.levelDb) / 20.0));
     voice.duckCoefficient = -gear.duckDb * 0.115129255f; // ln(10) / 20
+    voice.duckEnvelope = 0.0f;
+    voice.duckGain = 1.0f;
     voice.crossFeed = gear.width > 0.0f;
     voice.leftInputGain = std::sqrt (1.0f + gear.width);
     voice.rightInputGain = std::sqrt (1.0f - gear.width);
@@ -212,7 +214,13 @@ void DelayEngine::processVoice (EchoVoice& voice, int64_t n, float envelope, flo
         right = n - voice.offsetSamples >= voice.startIndex ? ringLeft[ringBack (nRing, voice.offsetSamples, ringSize)]
                                                             : 0.0f;
 
-    float gain = voice.duckCoefficient != 0.0f ? std::exp (voice.duckCoefficient * envelope) : 1.0f;
+    // The envelope often holds still (silence, steady singing), so the last duck gain is kept for reuse.
+    if (envelope != voice.duckEnvelope)
+    {
+        voice.duckEnvelope = envelope;
+        voice.duckGain = voice.duckCoefficient != 0.0f ? std::exp (voice.duckCoefficient * envelope) : 1.0f;
+    }
+    float gain = voice.duckGain;
     gain *= voice.level;
     bool ended = false;
     if (voice.fadeCountdown >= 0)

@@ -34,6 +34,8 @@ struct EchoVoice
     int64_t fadeOutStart = kNotFading; // sample index from which the voice's input fades out
     int64_t silentCount = 0;           // consecutive near-silent output samples after the input faded out
     int fadeCountdown = -1;            // samples left in a forced fade-out; -1 = none
+    float duckEnvelope = 0.0f;         // the envelope duckGain was worked out for
+    float duckGain = 1.0f;             // exp(duckCoefficient * duckEnvelope)
 
     Biquad highPass[2];
     Biquad lowPass[2];

@@ -2,6 +2,7 @@
 
 #include "DelayEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
