@@ -93,12 +93,20 @@ void gather (const RingView& ring, int64_t first, int step, int count, double* o
 // where the processor has it, SSE2 halves otherwise), so the additions do not wait on each other.
 typedef double Lanes __attribute__ ((vector_size (32)));
 
-__attribute__ ((target_clones ("avx2", "default"))) void correlateCandidates (const double* candidates,
-                                                                              const double* reference,
-                                                                              int gridCount,
-                                                                              int lastCandidate,
-                                                                              double* crossOut,
-                                                                              double* energyOut)
+// An AVX2 version chosen when the program loads needs ifunc, which only ELF platforms have; elsewhere the
+// portable version alone is built.
+#if defined(__x86_64__) && defined(__ELF__)
+#define TARNWICK_WITH_AVX2_VERSION __attribute__ ((target_clones ("avx2", "default")))
+#else
+#define TARNWICK_WITH_AVX2_VERSION
+#endif
+
+TARNWICK_WITH_AVX2_VERSION void correlateCandidates (const double* candidates,
+                                                     const double* reference,
+                                                     int gridCount,
+                                                     int lastCandidate,
+                                                     double* crossOut,
+                                                     double* energyOut)
 {
     for (int q = 0; q <= lastCandidate; ++q)
     {
