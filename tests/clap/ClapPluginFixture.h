@@ -57,8 +57,19 @@ protected:
         }
     }
 
+    // Deactivating and activating again starts the processor afresh (prepareToPlay resets the engine).
+    void reactivate()
+    {
+        plugin->stop_processing (plugin);
+        plugin->deactivate (plugin);
+        active = processing = false;
+        activate (activeRate, activeMaxFrames);
+    }
+
     void activate (double rate, uint32_t maxFrames = 4096)
     {
+        activeRate = rate;
+        activeMaxFrames = maxFrames;
         ASSERT_TRUE (plugin->activate (plugin, rate, 1, maxFrames));
         active = true;
         ASSERT_TRUE (plugin->start_processing (plugin));
@@ -91,8 +102,10 @@ protected:
         return buffer;
     }
 
-    // Runs a mono click at sample 0 (on both input channels) through the plug-in, in blocks, and returns the left
-    // output.
+    // Runs a click (on both input channels) through the plug-in in blocks and returns the left output. The click
+    // comes after the engine's first 20 ms, in which a freshly started echo voice fades its input in.
+    static constexpr size_t kClickAt = 2048;
+
     std::vector<float> clickResponse (size_t samples, uint32_t block, const clap_event_transport_t* transport)
     {
         std::vector<float> result;
@@ -103,8 +116,8 @@ protected:
             const auto n = std::min<size_t> (block, samples - start);
             std::vector<float> in (n, 0.0f);
 
-            if (start == 0)
-                in[0] = 1.0f;
+            if (start <= kClickAt && kClickAt < start + n)
+                in[kClickAt - start] = 1.0f;
 
             EXPECT_EQ (processStereo (plugin, in, in, outL, outR, InputEvents(), transport), CLAP_PROCESS_CONTINUE);
             result.insert (result.end(), outL.begin(), outL.end());
@@ -119,6 +132,8 @@ protected:
     const clap_plugin_state_t* state = nullptr;
     bool active = false;
     bool processing = false;
+    double activeRate = 44100.0;
+    uint32_t activeMaxFrames = 4096;
 };
 
 // The first sample from `from` on whose magnitude exceeds the threshold, or -1.

@@ -1,0 +1,166 @@
+// Tarnwick.clap's parameters and state, through the params and state extensions.
+
+#include "ClapPluginFixture.h"
+
+using namespace claptest;
+
+TEST_F (ClapPluginTest, ListsTheThreeParametersWithHashedIdsRangesAndDefaults)
+{
+    struct Expected
+    {
+        const char* stringId;
+        const char* name;
+        double min, max, defaultValue;
+        uint32_t stepFlags;
+    };
+
+    const Expected expected[] = {
+        { "gear", "Gear", 0, 6, 0, CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_ENUM },
+        { "blend", "Blend", 0, 100, 50, 0 },
+        { "mode", "Insert or send", 0, 1, 0, CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_ENUM },
+    };
+
+    ASSERT_EQ (params->count (plugin), 3u);
+
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        clap_param_info_t info {};
+        ASSERT_TRUE (params->get_info (plugin, i, &info));
+        const auto& e = expected[i];
+        SCOPED_TRACE (e.stringId);
+        EXPECT_EQ (info.id, juceHash (e.stringId));
+        EXPECT_STREQ (info.name, e.name);
+        EXPECT_STREQ (info.module, "");
+        EXPECT_EQ (info.min_value, e.min);
+        EXPECT_EQ (info.max_value, e.max);
+        EXPECT_EQ (info.default_value, e.defaultValue);
+        EXPECT_EQ (info.flags & (CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_ENUM), e.stepFlags);
+        EXPECT_NE (info.flags & CLAP_PARAM_IS_AUTOMATABLE, 0u);
+        EXPECT_EQ (value (info.id), e.defaultValue);
+    }
+
+    clap_param_info_t info {};
+    EXPECT_FALSE (params->get_info (plugin, 3, &info));
+    double v = 0;
+    EXPECT_FALSE (params->get_value (plugin, 12345, &v));
+}
+
+TEST_F (ClapPluginTest, TurnsValuesIntoTextAndBackAsTheParametersDo)
+{
+    struct Case
+    {
+        clap_id id;
+        double value;
+        const char* text;
+    };
+
+    const Case cases[] = {
+        { kGearId, 0, "N" },     { kGearId, 1, "1" },      { kGearId, 5, "5" },  { kGearId, 6, "R" },
+        { kBlendId, 50, "50.0" }, { kBlendId, 12.3, "12.3" }, { kBlendId, 100, "100.0" },
+        { kModeId, 0, "Insert" }, { kModeId, 1, "Send" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        EXPECT_EQ (text (c.id, c.value), c.text);
+        double parsed = -1;
+        ASSERT_TRUE (params->text_to_value (plugin, c.id, c.text, &parsed));
+        EXPECT_NEAR (parsed, c.value, 1e-4);
+    }
+
+    char small[3] = { 'x', 'x', 'x' };
+    ASSERT_TRUE (params->value_to_text (plugin, kModeId, 0, small, sizeof (small)));
+    EXPECT_EQ (small[2], 0) << "a text longer than the buffer is cut and terminated";
+
+    double parsed = 0;
+    char buffer[16];
+    EXPECT_FALSE (params->value_to_text (plugin, 4711, 0, buffer, sizeof (buffer)));
+    EXPECT_FALSE (params->text_to_value (plugin, 4711, "1", &parsed));
+}
+
+TEST_F (ClapPluginTest, StateRoundTripsThroughANewInstance)
+{
+    setOffline ({ { kGearId, 3 }, { kBlendId, 20.5 }, { kModeId, 1 } });
+
+    MemoryOStream saved;
+    ASSERT_TRUE (state->save (plugin, saved.get()));
+    ASSERT_GT (saved.bytes.size(), 9u);
+    // JUCE's binary XML wrapper: its magic number, the text length, the text and one zero byte.
+    const uint32_t magic = saved.bytes[0] | saved.bytes[1] << 8 | saved.bytes[2] << 16 | (uint32_t) saved.bytes[3] << 24;
+    EXPECT_EQ (magic, 0x21324356u);
+    EXPECT_EQ (saved.bytes.back(), 0);
+
+    const auto* other = host->create (TARNWICK_CLAP_ID);
+    ASSERT_NE (other, nullptr);
+    const auto* otherState = TestHost::extension<clap_plugin_state_t> (other, CLAP_EXT_STATE);
+    const auto* otherParams = TestHost::extension<clap_plugin_params_t> (other, CLAP_EXT_PARAMS);
+    host->rescanFlags.clear();
+
+    MemoryIStream in (saved.bytes);
+    EXPECT_TRUE (otherState->load (other, in.get()));
+
+    for (const auto& [id, expected] : { std::pair<clap_id, double> { kGearId, 3 }, { kBlendId, 20.5 }, { kModeId, 1 } })
+    {
+        double v = -1;
+        ASSERT_TRUE (otherParams->get_value (other, id, &v));
+        EXPECT_NEAR (v, expected, 1e-4);
+    }
+
+    ASSERT_EQ (host->rescanFlags.size(), 1u);
+    EXPECT_NE (host->rescanFlags[0] & CLAP_PARAM_RESCAN_VALUES, 0u);
+
+    MemoryOStream savedAgain;
+    ASSERT_TRUE (otherState->save (other, savedAgain.get()));
+    EXPECT_EQ (savedAgain.bytes, saved.bytes);
+    other->destroy (other);
+}
+
+TEST_F (ClapPluginTest, RejectsCorruptStateAndKeepsEveryValue)
+{
+    setOffline ({ { kGearId, 4 }, { kBlendId, 70 }, { kModeId, 1 } });
+
+    MemoryOStream saved;
+    ASSERT_TRUE (state->save (plugin, saved.get()));
+
+    auto wrongRoot = saved.bytes;
+    const auto stateTag = std::string ("STATE");
+    const auto found = std::search (wrongRoot.begin(), wrongRoot.end(), stateTag.begin(), stateTag.end());
+    ASSERT_NE (found, wrongRoot.end());
+    std::copy_n ("OTHER", 5, found);
+
+    auto wrongMagic = saved.bytes;
+    wrongMagic[0] ^= 0xff;
+
+    const std::vector<unsigned char> garbage { 'n', 'o', 't', ' ', 'a', ' ', 's', 't', 'a', 't', 'e', '!' };
+
+    struct Case
+    {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        bool streamFails;
+    };
+
+    const Case cases[] = {
+        { "empty stream", {}, false },
+        { "garbage", garbage, false },
+        { "wrong magic number", wrongMagic, false },
+        { "another root element", wrongRoot, false },
+        { "only the first bytes", { saved.bytes.begin(), saved.bytes.begin() + 8 }, false },
+        { "a stream that fails", saved.bytes, true },
+    };
+
+    host->rescanFlags.clear();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        MemoryIStream in (c.bytes, c.streamFails);
+        EXPECT_FALSE (state->load (plugin, in.get()));
+        EXPECT_EQ (value (kGearId), 4);
+        EXPECT_EQ (value (kBlendId), 70);
+        EXPECT_EQ (value (kModeId), 1);
+    }
+
+    EXPECT_TRUE (host->rescanFlags.empty());
+}
