@@ -14,13 +14,12 @@
 #include <cstdint>
 
 #if defined(_WIN32)
-    #define TARNWICK_CLAP_ABI __cdecl
+#define TARNWICK_CLAP_ABI __cdecl
 #else
-    #define TARNWICK_CLAP_ABI
+#define TARNWICK_CLAP_ABI
 #endif
 
-extern "C"
-{
+// The function pointer types use the C calling convention; only clap_entry itself needs C linkage (ClapEntry.cpp).
 namespace clapabi
 {
 //==============================================================================
@@ -34,10 +33,13 @@ struct clap_version_t
 };
 
 // The ABI level these declarations describe.
-inline constexpr clap_version_t kClapVersion { 1, 2, 0 };
+inline constexpr clap_version_t kClapVersion{1, 2, 0};
 
 // A host accepts a plug-in whose major version is 1 or later.
-inline constexpr bool clapVersionIsCompatible (clap_version_t v) { return v.major >= 1; }
+inline constexpr bool clapVersionIsCompatible (clap_version_t v)
+{
+    return v.major >= 1;
+}
 
 using clap_id = uint32_t;
 inline constexpr clap_id CLAP_INVALID_ID = UINT32_MAX;
@@ -132,7 +134,7 @@ struct clap_input_events_t
 {
     void* ctx;
     uint32_t (TARNWICK_CLAP_ABI* size) (const clap_input_events_t* list);
-    const clap_event_header_t* (TARNWICK_CLAP_ABI* get) (const clap_input_events_t* list, uint32_t index);
+    const clap_event_header_t*(TARNWICK_CLAP_ABI* get) (const clap_input_events_t* list, uint32_t index);
 };
 
 struct clap_output_events_t
@@ -201,7 +203,7 @@ struct clap_host_t
     const char* vendor;
     const char* url;
     const char* version;
-    const void* (TARNWICK_CLAP_ABI* get_extension) (const clap_host_t* host, const char* extension_id);
+    const void*(TARNWICK_CLAP_ABI* get_extension) (const clap_host_t* host, const char* extension_id);
     void (TARNWICK_CLAP_ABI* request_restart) (const clap_host_t* host);
     void (TARNWICK_CLAP_ABI* request_process) (const clap_host_t* host);
     void (TARNWICK_CLAP_ABI* request_callback) (const clap_host_t* host);
@@ -232,14 +234,16 @@ struct clap_plugin_t
     void* plugin_data;
     bool (TARNWICK_CLAP_ABI* init) (const clap_plugin_t* plugin);
     void (TARNWICK_CLAP_ABI* destroy) (const clap_plugin_t* plugin);
-    bool (TARNWICK_CLAP_ABI* activate) (const clap_plugin_t* plugin, double sample_rate, uint32_t min_frames_count,
+    bool (TARNWICK_CLAP_ABI* activate) (const clap_plugin_t* plugin,
+                                        double sample_rate,
+                                        uint32_t min_frames_count,
                                         uint32_t max_frames_count);
     void (TARNWICK_CLAP_ABI* deactivate) (const clap_plugin_t* plugin);
     bool (TARNWICK_CLAP_ABI* start_processing) (const clap_plugin_t* plugin);
     void (TARNWICK_CLAP_ABI* stop_processing) (const clap_plugin_t* plugin);
     void (TARNWICK_CLAP_ABI* reset) (const clap_plugin_t* plugin);
     clap_process_status (TARNWICK_CLAP_ABI* process) (const clap_plugin_t* plugin, const clap_process_t* process);
-    const void* (TARNWICK_CLAP_ABI* get_extension) (const clap_plugin_t* plugin, const char* id);
+    const void*(TARNWICK_CLAP_ABI* get_extension) (const clap_plugin_t* plugin, const char* id);
     void (TARNWICK_CLAP_ABI* on_main_thread) (const clap_plugin_t* plugin);
 };
 
@@ -251,18 +255,19 @@ inline constexpr const char* CLAP_PLUGIN_FACTORY_ID = "clap.plugin-factory";
 struct clap_plugin_factory_t
 {
     uint32_t (TARNWICK_CLAP_ABI* get_plugin_count) (const clap_plugin_factory_t* factory);
-    const clap_plugin_descriptor_t* (TARNWICK_CLAP_ABI* get_plugin_descriptor) (const clap_plugin_factory_t* factory,
+    const clap_plugin_descriptor_t*(TARNWICK_CLAP_ABI* get_plugin_descriptor) (const clap_plugin_factory_t* factory,
                                                                                uint32_t index);
-    const clap_plugin_t* (TARNWICK_CLAP_ABI* create_plugin) (const clap_plugin_factory_t* factory,
-                                                             const clap_host_t* host, const char* plugin_id);
+    const clap_plugin_t*(TARNWICK_CLAP_ABI* create_plugin) (const clap_plugin_factory_t* factory,
+                                                            const clap_host_t* host,
+                                                            const char* plugin_id);
 };
 
 struct clap_plugin_entry_t
 {
     clap_version_t clap_version;
     bool (TARNWICK_CLAP_ABI* init) (const char* plugin_path);
-    void (TARNWICK_CLAP_ABI* deinit) ();
-    const void* (TARNWICK_CLAP_ABI* get_factory) (const char* factory_id);
+    void (TARNWICK_CLAP_ABI* deinit)();
+    const void*(TARNWICK_CLAP_ABI* get_factory) (const char* factory_id);
 };
 
 //==============================================================================
@@ -290,7 +295,9 @@ struct clap_audio_port_info_t
 struct clap_plugin_audio_ports_t
 {
     uint32_t (TARNWICK_CLAP_ABI* count) (const clap_plugin_t* plugin, bool is_input);
-    bool (TARNWICK_CLAP_ABI* get) (const clap_plugin_t* plugin, uint32_t index, bool is_input,
+    bool (TARNWICK_CLAP_ABI* get) (const clap_plugin_t* plugin,
+                                   uint32_t index,
+                                   bool is_input,
                                    clap_audio_port_info_t* info);
 };
 
@@ -324,14 +331,18 @@ struct clap_param_info_t
 struct clap_plugin_params_t
 {
     uint32_t (TARNWICK_CLAP_ABI* count) (const clap_plugin_t* plugin);
-    bool (TARNWICK_CLAP_ABI* get_info) (const clap_plugin_t* plugin, uint32_t param_index,
+    bool (TARNWICK_CLAP_ABI* get_info) (const clap_plugin_t* plugin,
+                                        uint32_t param_index,
                                         clap_param_info_t* param_info);
     bool (TARNWICK_CLAP_ABI* get_value) (const clap_plugin_t* plugin, clap_id param_id, double* out_value);
-    bool (TARNWICK_CLAP_ABI* value_to_text) (const clap_plugin_t* plugin, clap_id param_id, double value,
-                                             char* out_buffer, uint32_t out_buffer_capacity);
-    bool (TARNWICK_CLAP_ABI* text_to_value) (const clap_plugin_t* plugin, clap_id param_id,
-                                             const char* param_value_text, double* out_value);
-    void (TARNWICK_CLAP_ABI* flush) (const clap_plugin_t* plugin, const clap_input_events_t* in,
+    bool (TARNWICK_CLAP_ABI* value_to_text) (
+        const clap_plugin_t* plugin, clap_id param_id, double value, char* out_buffer, uint32_t out_buffer_capacity);
+    bool (TARNWICK_CLAP_ABI* text_to_value) (const clap_plugin_t* plugin,
+                                             clap_id param_id,
+                                             const char* param_value_text,
+                                             double* out_value);
+    void (TARNWICK_CLAP_ABI* flush) (const clap_plugin_t* plugin,
+                                     const clap_input_events_t* in,
                                      const clap_output_events_t* out);
 };
 
@@ -473,4 +484,3 @@ struct clap_host_posix_fd_support_t
 };
 
 } // namespace clapabi
-} // extern "C"

@@ -5,7 +5,7 @@
 ClapEditorHost::ClapEditorHost (juce::AudioProcessor& processor, ResizeRequest requestHostResizeIn)
     : requestHostResize (std::move (requestHostResizeIn))
 {
-    if (! processor.hasEditor())
+    if (!processor.hasEditor())
         return;
 
     editor.reset (processor.createEditorIfNeeded());
@@ -34,7 +34,7 @@ ClapEditorHost::~ClapEditorHost()
 
 bool ClapEditorHost::setScale (double newScale)
 {
-    if (editor == nullptr || ! std::isfinite (newScale) || newScale <= 0.0)
+    if (editor == nullptr || !std::isfinite (newScale) || newScale <= 0.0)
         return false;
 
     const juce::ScopedValueSetter<bool> fromHost (resizingFromHost, true);
@@ -44,9 +44,15 @@ bool ClapEditorHost::setScale (double newScale)
     return true;
 }
 
-juce::Rectangle<int> ClapEditorHost::getHostSize() const { return wrapper.getLocalBounds(); }
+juce::Rectangle<int> ClapEditorHost::getHostSize() const
+{
+    return wrapper.getLocalBounds();
+}
 
-bool ClapEditorHost::canResize() const { return editor != nullptr && editor->isResizable(); }
+bool ClapEditorHost::canResize() const
+{
+    return editor != nullptr && editor->isResizable();
+}
 
 bool ClapEditorHost::getAspectRatio (int& width, int& height) const
 {
@@ -71,7 +77,7 @@ bool ClapEditorHost::getAspectRatio (int& width, int& height) const
 
 juce::Rectangle<int> ClapEditorHost::adjustHostSize (juce::Rectangle<int> wanted) const
 {
-    if (! canResize())
+    if (!canResize())
         return getHostSize();
 
     auto width = wanted.getWidth() / scale;
@@ -79,9 +85,9 @@ juce::Rectangle<int> ClapEditorHost::adjustHostSize (juce::Rectangle<int> wanted
 
     if (auto* constrainer = editor->getConstrainer())
     {
-        width = juce::jlimit ((double) constrainer->getMinimumWidth(), (double) constrainer->getMaximumWidth(), width);
-        height = juce::jlimit ((double) constrainer->getMinimumHeight(), (double) constrainer->getMaximumHeight(),
-                               height);
+        width = juce::jlimit ((double)constrainer->getMinimumWidth(), (double)constrainer->getMaximumWidth(), width);
+        height =
+            juce::jlimit ((double)constrainer->getMinimumHeight(), (double)constrainer->getMaximumHeight(), height);
 
         const auto ratio = constrainer->getFixedAspectRatio();
 
@@ -89,7 +95,7 @@ juce::Rectangle<int> ClapEditorHost::adjustHostSize (juce::Rectangle<int> wanted
             height = width / ratio;
     }
 
-    return { juce::roundToInt (width * scale), juce::roundToInt (height * scale) };
+    return {juce::roundToInt (width * scale), juce::roundToInt (height * scale)};
 }
 
 bool ClapEditorHost::setHostSize (int width, int height)
@@ -116,11 +122,14 @@ bool ClapEditorHost::attachTo (void* nativeParentWindow)
     return wrapper.isOnDesktop();
 }
 
-void ClapEditorHost::setVisible (bool shouldBeVisible) { wrapper.setVisible (shouldBeVisible); }
+void ClapEditorHost::setVisible (bool shouldBeVisible)
+{
+    wrapper.setVisible (shouldBeVisible);
+}
 
 void ClapEditorHost::componentMovedOrResized (juce::Component&, bool, bool wasResized)
 {
-    if (! wasResized || resizingFromHost)
+    if (!wasResized || resizingFromHost)
         return;
 
     fitWrapperToEditor();

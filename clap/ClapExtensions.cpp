@@ -9,27 +9,48 @@ using namespace clapabi;
 
 namespace
 {
-TarnwickClapPlugin& self (const clap_plugin_t* plugin) { return TarnwickClapPlugin::from (plugin); }
+TarnwickClapPlugin& self (const clap_plugin_t* plugin)
+{
+    return TarnwickClapPlugin::from (plugin);
+}
 
 //==============================================================================
 // The plug-in object
 
-bool TARNWICK_CLAP_ABI pluginInit (const clap_plugin_t* plugin) { return self (plugin).init(); }
+bool TARNWICK_CLAP_ABI pluginInit (const clap_plugin_t* plugin)
+{
+    return self (plugin).init();
+}
 
-void TARNWICK_CLAP_ABI pluginDestroy (const clap_plugin_t* plugin) { delete &self (plugin); }
+void TARNWICK_CLAP_ABI pluginDestroy (const clap_plugin_t* plugin)
+{
+    delete &self (plugin);
+}
 
 bool TARNWICK_CLAP_ABI pluginActivate (const clap_plugin_t* plugin, double sampleRate, uint32_t, uint32_t maxFrames)
 {
     return self (plugin).activate (sampleRate, maxFrames);
 }
 
-void TARNWICK_CLAP_ABI pluginDeactivate (const clap_plugin_t* plugin) { self (plugin).deactivate(); }
+void TARNWICK_CLAP_ABI pluginDeactivate (const clap_plugin_t* plugin)
+{
+    self (plugin).deactivate();
+}
 
-bool TARNWICK_CLAP_ABI pluginStartProcessing (const clap_plugin_t* plugin) { return self (plugin).startProcessing(); }
+bool TARNWICK_CLAP_ABI pluginStartProcessing (const clap_plugin_t* plugin)
+{
+    return self (plugin).startProcessing();
+}
 
-void TARNWICK_CLAP_ABI pluginStopProcessing (const clap_plugin_t* plugin) { self (plugin).stopProcessing(); }
+void TARNWICK_CLAP_ABI pluginStopProcessing (const clap_plugin_t* plugin)
+{
+    self (plugin).stopProcessing();
+}
 
-void TARNWICK_CLAP_ABI pluginReset (const clap_plugin_t* plugin) { self (plugin).reset(); }
+void TARNWICK_CLAP_ABI pluginReset (const clap_plugin_t* plugin)
+{
+    self (plugin).reset();
+}
 
 clap_process_status TARNWICK_CLAP_ABI pluginProcess (const clap_plugin_t* plugin, const clap_process_t* process)
 {
@@ -54,18 +75,23 @@ uint32_t TARNWICK_CLAP_ABI audioPortsCount (const clap_plugin_t* plugin, bool is
     return self (plugin).audioPortCount (isInput);
 }
 
-bool TARNWICK_CLAP_ABI audioPortsGet (const clap_plugin_t* plugin, uint32_t index, bool isInput,
+bool TARNWICK_CLAP_ABI audioPortsGet (const clap_plugin_t* plugin,
+                                      uint32_t index,
+                                      bool isInput,
                                       clap_audio_port_info_t* info)
 {
     return info != nullptr && self (plugin).audioPortInfo (index, isInput, *info);
 }
 
-const clap_plugin_audio_ports_t audioPortsExtension { audioPortsCount, audioPortsGet };
+const clap_plugin_audio_ports_t audioPortsExtension{audioPortsCount, audioPortsGet};
 
 //==============================================================================
 // params
 
-uint32_t TARNWICK_CLAP_ABI paramsCount (const clap_plugin_t* plugin) { return self (plugin).getParameters().count(); }
+uint32_t TARNWICK_CLAP_ABI paramsCount (const clap_plugin_t* plugin)
+{
+    return self (plugin).getParameters().count();
+}
 
 bool TARNWICK_CLAP_ABI paramsGetInfo (const clap_plugin_t* plugin, uint32_t index, clap_param_info_t* info)
 {
@@ -83,12 +109,12 @@ bool TARNWICK_CLAP_ABI paramsGetValue (const clap_plugin_t* plugin, clap_id id, 
     return true;
 }
 
-bool TARNWICK_CLAP_ABI paramsValueToText (const clap_plugin_t* plugin, clap_id id, double value, char* buffer,
-                                          uint32_t capacity)
+bool TARNWICK_CLAP_ABI
+paramsValueToText (const clap_plugin_t* plugin, clap_id id, double value, char* buffer, uint32_t capacity)
 {
     const auto* entry = self (plugin).getParameters().find (id);
 
-    if (entry == nullptr || buffer == nullptr || capacity == 0 || ! std::isfinite (value))
+    if (entry == nullptr || buffer == nullptr || capacity == 0 || !std::isfinite (value))
         return false;
 
     copyToFixedBuffer (ClapParameters::textFor (*entry, value), buffer, capacity);
@@ -106,14 +132,15 @@ bool TARNWICK_CLAP_ABI paramsTextToValue (const clap_plugin_t* plugin, clap_id i
     return true;
 }
 
-void TARNWICK_CLAP_ABI paramsFlush (const clap_plugin_t* plugin, const clap_input_events_t* in,
+void TARNWICK_CLAP_ABI paramsFlush (const clap_plugin_t* plugin,
+                                    const clap_input_events_t* in,
                                     const clap_output_events_t* out)
 {
     self (plugin).flushParameters (in, out);
 }
 
-const clap_plugin_params_t paramsExtension { paramsCount,       paramsGetInfo,     paramsGetValue,
-                                             paramsValueToText, paramsTextToValue, paramsFlush };
+const clap_plugin_params_t paramsExtension{paramsCount,       paramsGetInfo,     paramsGetValue,
+                                           paramsValueToText, paramsTextToValue, paramsFlush};
 
 //==============================================================================
 // state
@@ -128,25 +155,31 @@ bool TARNWICK_CLAP_ABI stateLoad (const clap_plugin_t* plugin, const clap_istrea
     return stream != nullptr && self (plugin).loadState (*stream);
 }
 
-const clap_plugin_state_t stateExtension { stateSave, stateLoad };
+const clap_plugin_state_t stateExtension{stateSave, stateLoad};
 
 //==============================================================================
 // latency and tail
 
-uint32_t TARNWICK_CLAP_ABI latencyGet (const clap_plugin_t* plugin) { return self (plugin).latencySamples(); }
+uint32_t TARNWICK_CLAP_ABI latencyGet (const clap_plugin_t* plugin)
+{
+    return self (plugin).latencySamples();
+}
 
-const clap_plugin_latency_t latencyExtension { latencyGet };
+const clap_plugin_latency_t latencyExtension{latencyGet};
 
-uint32_t TARNWICK_CLAP_ABI tailGet (const clap_plugin_t* plugin) { return self (plugin).tailSamples(); }
+uint32_t TARNWICK_CLAP_ABI tailGet (const clap_plugin_t* plugin)
+{
+    return self (plugin).tailSamples();
+}
 
-const clap_plugin_tail_t tailExtension { tailGet };
+const clap_plugin_tail_t tailExtension{tailGet};
 
 //==============================================================================
 // gui
 
 bool TARNWICK_CLAP_ABI guiIsApiSupported (const clap_plugin_t*, const char* api, bool isFloating)
 {
-    return ! isFloating && TarnwickClapPlugin::isOurWindowApi (api);
+    return !isFloating && TarnwickClapPlugin::isOurWindowApi (api);
 }
 
 bool TARNWICK_CLAP_ABI guiGetPreferredApi (const clap_plugin_t*, const char** api, bool* isFloating)
@@ -164,7 +197,10 @@ bool TARNWICK_CLAP_ABI guiCreate (const clap_plugin_t* plugin, const char* api, 
     return self (plugin).guiCreate (api, isFloating);
 }
 
-void TARNWICK_CLAP_ABI guiDestroy (const clap_plugin_t* plugin) { self (plugin).guiDestroy(); }
+void TARNWICK_CLAP_ABI guiDestroy (const clap_plugin_t* plugin)
+{
+    self (plugin).guiDestroy();
+}
 
 bool TARNWICK_CLAP_ABI guiSetScale (const clap_plugin_t* plugin, double scale)
 {
@@ -214,11 +250,11 @@ bool TARNWICK_CLAP_ABI guiAdjustSize (const clap_plugin_t* plugin, uint32_t* wid
 {
     auto* editor = self (plugin).getEditorHost();
 
-    if (editor == nullptr || width == nullptr || height == nullptr || ! editor->canResize())
+    if (editor == nullptr || width == nullptr || height == nullptr || !editor->canResize())
         return false;
 
     const auto limit = [] (uint32_t v) { return static_cast<int> (std::min<uint32_t> (v, 1u << 16)); };
-    const auto adjusted = editor->adjustHostSize ({ limit (*width), limit (*height) });
+    const auto adjusted = editor->adjustHostSize ({limit (*width), limit (*height)});
     *width = static_cast<uint32_t> (std::max (1, adjusted.getWidth()));
     *height = static_cast<uint32_t> (std::max (1, adjusted.getHeight()));
     return true;
@@ -238,7 +274,7 @@ bool TARNWICK_CLAP_ABI guiSetParent (const clap_plugin_t* plugin, const clap_win
 {
     auto* editor = self (plugin).getEditorHost();
 
-    if (editor == nullptr || window == nullptr || ! TarnwickClapPlugin::isOurWindowApi (window->api))
+    if (editor == nullptr || window == nullptr || !TarnwickClapPlugin::isOurWindowApi (window->api))
         return false;
 
 #if JUCE_WINDOWS
@@ -250,7 +286,10 @@ bool TARNWICK_CLAP_ABI guiSetParent (const clap_plugin_t* plugin, const clap_win
     return editor->attachTo (native);
 }
 
-bool TARNWICK_CLAP_ABI guiSetTransient (const clap_plugin_t*, const clap_window_t*) { return false; }
+bool TARNWICK_CLAP_ABI guiSetTransient (const clap_plugin_t*, const clap_window_t*)
+{
+    return false;
+}
 
 void TARNWICK_CLAP_ABI guiSuggestTitle (const clap_plugin_t*, const char*) {}
 
@@ -276,10 +315,10 @@ bool TARNWICK_CLAP_ABI guiHide (const clap_plugin_t* plugin)
     return true;
 }
 
-const clap_plugin_gui_t guiExtension { guiIsApiSupported, guiGetPreferredApi, guiCreate,     guiDestroy,
-                                       guiSetScale,       guiGetSize,         guiCanResize,  guiGetResizeHints,
-                                       guiAdjustSize,     guiSetSize,         guiSetParent,  guiSetTransient,
-                                       guiSuggestTitle,   guiShow,            guiHide };
+const clap_plugin_gui_t guiExtension{
+    guiIsApiSupported, guiGetPreferredApi, guiCreate,         guiDestroy,    guiSetScale,
+    guiGetSize,        guiCanResize,       guiGetResizeHints, guiAdjustSize, guiSetSize,
+    guiSetParent,      guiSetTransient,    guiSuggestTitle,   guiShow,       guiHide};
 
 //==============================================================================
 // timer-support and posix-fd-support: the host's event loop calling back into JUCE's (Linux only)
@@ -292,7 +331,7 @@ void TARNWICK_CLAP_ABI timerOnTimer (const clap_plugin_t* plugin, clap_id timerI
         loop->onTimer (timerId);
 }
 
-const clap_plugin_timer_support_t timerExtension { timerOnTimer };
+const clap_plugin_timer_support_t timerExtension{timerOnTimer};
 
 void TARNWICK_CLAP_ABI fdOnFd (const clap_plugin_t* plugin, int fd, uint32_t)
 {
@@ -300,15 +339,18 @@ void TARNWICK_CLAP_ABI fdOnFd (const clap_plugin_t* plugin, int fd, uint32_t)
         loop->onFd (fd);
 }
 
-const clap_plugin_posix_fd_support_t fdExtension { fdOnFd };
+const clap_plugin_posix_fd_support_t fdExtension{fdOnFd};
 #endif
 
-bool sameId (const char* a, const char* b) { return std::strcmp (a, b) == 0; }
+bool sameId (const char* a, const char* b)
+{
+    return std::strcmp (a, b) == 0;
+}
 } // namespace
 
 clap_plugin_t makeClapPlugin (const clap_plugin_descriptor_t& descriptor, TarnwickClapPlugin* owner)
 {
-    clap_plugin_t plugin {};
+    clap_plugin_t plugin{};
     plugin.desc = &descriptor;
     plugin.plugin_data = owner;
     plugin.init = pluginInit;

@@ -51,7 +51,7 @@ const ClapParameters::Entry* ClapParameters::find (clapabi::clap_id id) const
 
 static bool hasIntegerSteps (const ClapParameters::Entry& entry)
 {
-    if (entry.ranged == nullptr || ! entry.parameter->isDiscrete())
+    if (entry.ranged == nullptr || !entry.parameter->isDiscrete())
         return false;
 
     const auto& range = entry.ranged->getNormalisableRange();

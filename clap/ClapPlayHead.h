@@ -27,7 +27,7 @@ public:
 
     juce::Optional<PositionInfo> getPosition() const override
     {
-        if (! hasTransport)
+        if (!hasTransport)
             return {};
 
         PositionInfo info;
@@ -41,7 +41,7 @@ public:
             info.setBpm (current.tempo);
 
         if ((flags & clapabi::CLAP_TRANSPORT_HAS_TIME_SIGNATURE) != 0)
-            info.setTimeSignature (TimeSignature { current.tsig_num, current.tsig_denom });
+            info.setTimeSignature (TimeSignature{current.tsig_num, current.tsig_denom});
 
         if ((flags & clapabi::CLAP_TRANSPORT_HAS_SECONDS_TIMELINE) != 0)
         {
@@ -52,14 +52,14 @@ public:
 
         if ((flags & clapabi::CLAP_TRANSPORT_HAS_BEATS_TIMELINE) != 0)
         {
-            info.setPpqPosition (fromBeatTime (current.song_pos_beats)
-                                 + (playing ? offsetSeconds * beatsPerSecond : 0.0));
+            info.setPpqPosition (fromBeatTime (current.song_pos_beats) +
+                                 (playing ? offsetSeconds * beatsPerSecond : 0.0));
             info.setPpqPositionOfLastBarStart (fromBeatTime (current.bar_start));
             info.setBarCount (current.bar_number);
 
             if ((flags & clapabi::CLAP_TRANSPORT_IS_LOOP_ACTIVE) != 0)
-                info.setLoopPoints (LoopPoints { fromBeatTime (current.loop_start_beats),
-                                                 fromBeatTime (current.loop_end_beats) });
+                info.setLoopPoints (
+                    LoopPoints{fromBeatTime (current.loop_start_beats), fromBeatTime (current.loop_end_beats)});
         }
 
         info.setIsPlaying (playing);
@@ -79,7 +79,7 @@ private:
         return static_cast<double> (t) / static_cast<double> (clapabi::CLAP_SECTIME_FACTOR);
     }
 
-    clapabi::clap_event_transport_t current {};
+    clapabi::clap_event_transport_t current{};
     bool hasTransport = false;
     uint64_t samplesSinceTransport = 0;
     double sampleRate = 44100.0;

@@ -46,7 +46,8 @@ bool readWholeStream (const clapabi::clap_istream_t& stream, juce::MemoryBlock& 
         if (got == 0)
             return true;
 
-        if (static_cast<uint64_t> (got) > sizeof (chunk) || block.getSize() + static_cast<size_t> (got) > kMaxStateBytes)
+        if (static_cast<uint64_t> (got) > sizeof (chunk) ||
+            block.getSize() + static_cast<size_t> (got) > kMaxStateBytes)
             return false;
 
         block.append (chunk, static_cast<size_t> (got));

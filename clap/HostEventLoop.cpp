@@ -2,10 +2,10 @@
 
 #if JUCE_LINUX || JUCE_BSD
 
-    #include <juce_events/native/juce_linux_EventLoopInternal.h>
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
-    #include <algorithm>
-    #include <vector>
+#include <algorithm>
+#include <vector>
 
 namespace juce
 {
@@ -24,7 +24,8 @@ constexpr int kMaxDispatchRoundsPerTick = 32;
 
 struct HostEventLoop::Impl : private juce::LinuxEventLoopInternal::Listener
 {
-    Impl (const clapabi::clap_host_t& hostIn, const clapabi::clap_plugin_t&) : host (hostIn)
+    Impl (const clapabi::clap_host_t& hostIn, const clapabi::clap_plugin_t&)
+        : host (hostIn)
     {
         if (host.get_extension != nullptr)
         {
@@ -40,7 +41,7 @@ struct HostEventLoop::Impl : private juce::LinuxEventLoopInternal::Listener
         if (fds != nullptr && (fds->register_fd == nullptr || fds->unregister_fd == nullptr))
             fds = nullptr;
 
-        if (timers != nullptr && ! timers->register_timer (&host, kPumpPeriodMs, &timerId))
+        if (timers != nullptr && !timers->register_timer (&host, kPumpPeriodMs, &timerId))
             timerId = clapabi::CLAP_INVALID_ID;
 
         juce::LinuxEventLoopInternal::registerLinuxEventLoopListener (*this);
@@ -75,7 +76,7 @@ struct HostEventLoop::Impl : private juce::LinuxEventLoopInternal::Listener
         becomeMessageThread();
 
         for (int round = 0; round < kMaxDispatchRoundsPerTick; ++round)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
+            if (!juce::dispatchNextMessageOnSystemQueue (true))
                 break;
     }
 
@@ -85,7 +86,7 @@ private:
     {
         auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
 
-        if (messageManager != nullptr && ! messageManager->isThisTheMessageThread())
+        if (messageManager != nullptr && !messageManager->isThisTheMessageThread())
             messageManager->setCurrentThreadAsMessageThread();
     }
 
@@ -99,7 +100,7 @@ private:
         std::sort (wanted.begin(), wanted.end());
 
         for (auto fd : registeredFds)
-            if (! std::binary_search (wanted.begin(), wanted.end(), fd))
+            if (!std::binary_search (wanted.begin(), wanted.end(), fd))
                 fds->unregister_fd (&host, fd);
 
         std::vector<int> nowRegistered;
@@ -141,8 +142,17 @@ HostEventLoop::HostEventLoop (const clapabi::clap_host_t& host, const clapabi::c
 
 HostEventLoop::~HostEventLoop() = default;
 
-bool HostEventLoop::isRunning() const { return impl->isRunning(); }
+bool HostEventLoop::isRunning() const
+{
+    return impl->isRunning();
+}
 
-void HostEventLoop::onFd (int fd) { impl->onFd (fd); }
+void HostEventLoop::onFd (int fd)
+{
+    impl->onFd (fd);
+}
 
-void HostEventLoop::onTimer (clapabi::clap_id timerId) { impl->onTimer (timerId); }
+void HostEventLoop::onTimer (clapabi::clap_id timerId)
+{
+    impl->onTimer (timerId);
+}

@@ -43,8 +43,7 @@ public:
         return true;
     }
 
-    template <typename Consumer>
-    void drain (Consumer&& consume)
+    template <typename Consumer> void drain (Consumer&& consume)
     {
         auto read = readIndex.load (std::memory_order_relaxed);
         const auto write = writeIndex.load (std::memory_order_acquire);
@@ -58,8 +57,8 @@ public:
 private:
     static constexpr uint64_t kCapacity = 1024;
 
-    std::array<Change, kCapacity> slots {};
-    std::atomic<uint64_t> writeIndex { 0 };
-    std::atomic<uint64_t> readIndex { 0 };
+    std::array<Change, kCapacity> slots{};
+    std::atomic<uint64_t> writeIndex{0};
+    std::atomic<uint64_t> readIndex{0};
     juce::SpinLock producerLock;
 };

@@ -1,8 +1,8 @@
 #include "TarnwickClapPlugin.h"
 
 #include "ClapExtensions.h"
-#include "ClapStrings.h"
 #include "ClapStateStreams.h"
+#include "ClapStrings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,8 @@
 
 struct TarnwickClapPlugin::ScopedHostChange
 {
-    explicit ScopedHostChange (TarnwickClapPlugin& ownerIn) : owner (ownerIn)
+    explicit ScopedHostChange (TarnwickClapPlugin& ownerIn)
+        : owner (ownerIn)
     {
         previous = owner.hostChangeThread.exchange (juce::Thread::getCurrentThreadId());
     }
@@ -52,8 +53,7 @@ TarnwickClapPlugin::~TarnwickClapPlugin()
     processor.reset();
 }
 
-template <typename Extension>
-const Extension* TarnwickClapPlugin::hostExtension (const char* id) const
+template <typename Extension> const Extension* TarnwickClapPlugin::hostExtension (const char* id) const
 {
     if (host.get_extension == nullptr)
         return nullptr;
@@ -76,8 +76,8 @@ bool TarnwickClapPlugin::init()
 //==============================================================================
 bool TarnwickClapPlugin::activate (double newSampleRate, uint32_t maxFrames)
 {
-    if (! std::isfinite (newSampleRate) || newSampleRate <= 0.0 || maxFrames == 0
-        || maxFrames > static_cast<uint32_t> (std::numeric_limits<int>::max()))
+    if (!std::isfinite (newSampleRate) || newSampleRate <= 0.0 || maxFrames == 0 ||
+        maxFrames > static_cast<uint32_t> (std::numeric_limits<int>::max()))
         return false;
 
     sampleRate = newSampleRate;
@@ -94,7 +94,7 @@ bool TarnwickClapPlugin::activate (double newSampleRate, uint32_t maxFrames)
 
 void TarnwickClapPlugin::deactivate()
 {
-    if (! active)
+    if (!active)
         return;
 
     processor->releaseResources();
@@ -107,7 +107,10 @@ bool TarnwickClapPlugin::startProcessing()
     return true;
 }
 
-void TarnwickClapPlugin::stopProcessing() { processing.store (false); }
+void TarnwickClapPlugin::stopProcessing()
+{
+    processing.store (false);
+}
 
 void TarnwickClapPlugin::reset()
 {
@@ -118,13 +121,13 @@ void TarnwickClapPlugin::reset()
 //==============================================================================
 clapabi::clap_process_status TarnwickClapPlugin::process (const clapabi::clap_process_t& data)
 {
-    if (! active || data.audio_outputs_count < 1 || data.audio_outputs == nullptr)
+    if (!active || data.audio_outputs_count < 1 || data.audio_outputs == nullptr)
         return clapabi::CLAP_PROCESS_ERROR;
 
     auto& output = data.audio_outputs[0];
 
-    if (output.data32 == nullptr || output.channel_count < 2 || output.data32[0] == nullptr
-        || output.data32[1] == nullptr)
+    if (output.data32 == nullptr || output.channel_count < 2 || output.data32[0] == nullptr ||
+        output.data32[1] == nullptr)
         return clapabi::CLAP_PROCESS_ERROR;
 
     const auto frames = data.frames_count;
@@ -137,8 +140,8 @@ clapabi::clap_process_status TarnwickClapPlugin::process (const clapabi::clap_pr
     const float* inLeft = nullptr;
     const float* inRight = nullptr;
 
-    if (data.audio_inputs_count > 0 && data.audio_inputs != nullptr && data.audio_inputs[0].data32 != nullptr
-        && data.audio_inputs[0].channel_count > 0)
+    if (data.audio_inputs_count > 0 && data.audio_inputs != nullptr && data.audio_inputs[0].data32 != nullptr &&
+        data.audio_inputs[0].channel_count > 0)
     {
         const auto& input = data.audio_inputs[0];
         inLeft = input.data32[0];
@@ -188,14 +191,14 @@ clapabi::clap_process_status TarnwickClapPlugin::process (const clapabi::clap_pr
 
         const auto at = std::min (std::max (event->time, position), frames);
 
-        if (at > position && ! suspended)
+        if (at > position && !suspended)
             renderPiece (left, right, position, at - position);
 
         position = std::max (position, at);
         applyInputEvent (*event);
     }
 
-    if (position < frames && ! suspended)
+    if (position < frames && !suspended)
         renderPiece (left, right, position, frames - position);
 
     if (suspended)
@@ -209,7 +212,7 @@ clapabi::clap_process_status TarnwickClapPlugin::process (const clapabi::clap_pr
 
 void TarnwickClapPlugin::renderPiece (float* left, float* right, uint32_t start, uint32_t length)
 {
-    float* channels[] = { left + start, right + start };
+    float* channels[] = {left + start, right + start};
 
     // Refers to the host's memory: two channel pointers fit the buffer's own space, so nothing is allocated.
     juce::AudioBuffer<float> piece (channels, 2, static_cast<int> (length));
@@ -244,9 +247,9 @@ void TarnwickClapPlugin::flushParameters (const clapabi::clap_input_events_t* in
         const auto eventCount = in->size (in);
 
         for (uint32_t i = 0; i < eventCount; ++i)
-            if (const auto* event = in->get (in, i);
-                event != nullptr && event->space_id == clapabi::CLAP_CORE_EVENT_SPACE_ID
-                && event->type == clapabi::CLAP_EVENT_PARAM_VALUE)
+            if (const auto* event = in->get (in, i); event != nullptr &&
+                                                     event->space_id == clapabi::CLAP_CORE_EVENT_SPACE_ID &&
+                                                     event->type == clapabi::CLAP_EVENT_PARAM_VALUE)
                 applyInputEvent (*event);
     }
 
@@ -257,34 +260,37 @@ void TarnwickClapPlugin::sendQueuedChanges (const clapabi::clap_output_events_t*
 {
     const auto canSend = out != nullptr && out->try_push != nullptr;
 
-    outgoingChanges.drain ([&] (const ParameterChangeQueue::Change& change) {
-        if (! canSend)
-            return;
+    outgoingChanges.drain (
+        [&] (const ParameterChangeQueue::Change& change)
+        {
+            if (!canSend)
+                return;
 
-        if (change.kind == ParameterChangeQueue::Kind::value)
-        {
-            clapabi::clap_event_param_value_t event {};
-            event.header = { sizeof (event), 0, clapabi::CLAP_CORE_EVENT_SPACE_ID, clapabi::CLAP_EVENT_PARAM_VALUE, 0 };
-            event.param_id = change.id;
-            event.cookie = nullptr;
-            event.note_id = -1;
-            event.port_index = -1;
-            event.channel = -1;
-            event.key = -1;
-            event.value = change.plainValue;
-            out->try_push (out, &event.header);
-        }
-        else
-        {
-            clapabi::clap_event_param_gesture_t event {};
-            const auto type = change.kind == ParameterChangeQueue::Kind::gestureBegin
-                                  ? clapabi::CLAP_EVENT_PARAM_GESTURE_BEGIN
-                                  : clapabi::CLAP_EVENT_PARAM_GESTURE_END;
-            event.header = { sizeof (event), 0, clapabi::CLAP_CORE_EVENT_SPACE_ID, type, 0 };
-            event.param_id = change.id;
-            out->try_push (out, &event.header);
-        }
-    });
+            if (change.kind == ParameterChangeQueue::Kind::value)
+            {
+                clapabi::clap_event_param_value_t event{};
+                event.header = {sizeof (event), 0, clapabi::CLAP_CORE_EVENT_SPACE_ID, clapabi::CLAP_EVENT_PARAM_VALUE,
+                                0};
+                event.param_id = change.id;
+                event.cookie = nullptr;
+                event.note_id = -1;
+                event.port_index = -1;
+                event.channel = -1;
+                event.key = -1;
+                event.value = change.plainValue;
+                out->try_push (out, &event.header);
+            }
+            else
+            {
+                clapabi::clap_event_param_gesture_t event{};
+                const auto type = change.kind == ParameterChangeQueue::Kind::gestureBegin
+                                      ? clapabi::CLAP_EVENT_PARAM_GESTURE_BEGIN
+                                      : clapabi::CLAP_EVENT_PARAM_GESTURE_END;
+                event.header = {sizeof (event), 0, clapabi::CLAP_CORE_EVENT_SPACE_ID, type, 0};
+                event.param_id = change.id;
+                out->try_push (out, &event.header);
+            }
+        });
 }
 
 //==============================================================================
@@ -310,16 +316,20 @@ void TarnwickClapPlugin::queueChange (int parameterIndex, ParameterChangeQueue::
     if (entry == nullptr)
         return;
 
-    const auto plain = kind == ParameterChangeQueue::Kind::value ? ClapParameters::toPlain (*entry, normalisedValue) : 0.0;
-    outgoingChanges.push ({ kind, entry->id, plain });
+    const auto plain =
+        kind == ParameterChangeQueue::Kind::value ? ClapParameters::toPlain (*entry, normalisedValue) : 0.0;
+    outgoingChanges.push ({kind, entry->id, plain});
 
     // While the host is processing, the next block carries the change out; otherwise it has to call flush.
-    if (! processing.load() && hostParams != nullptr && hostParams->request_flush != nullptr)
+    if (!processing.load() && hostParams != nullptr && hostParams->request_flush != nullptr)
         hostParams->request_flush (&host);
 }
 
 //==============================================================================
-const void* TarnwickClapPlugin::getExtension (const char* id) const { return findPluginExtension (id); }
+const void* TarnwickClapPlugin::getExtension (const char* id) const
+{
+    return findPluginExtension (id);
+}
 
 uint32_t TarnwickClapPlugin::audioPortCount (bool isInput) const
 {
@@ -335,7 +345,7 @@ bool TarnwickClapPlugin::audioPortInfo (uint32_t index, bool isInput, clapabi::c
 
     // The output is always stereo; the input follows the processor's layout (stereo unless it was set to mono).
     const auto channels = static_cast<uint32_t> (bus->getNumberOfChannels());
-    const auto* otherBus = processor->getBus (! isInput, 0);
+    const auto* otherBus = processor->getBus (!isInput, 0);
 
     info = {};
     info.id = 0;
@@ -361,7 +371,7 @@ bool TarnwickClapPlugin::loadState (const clapabi::clap_istream_t& stream)
 {
     juce::MemoryBlock state;
 
-    if (! readWholeStream (stream, state) || ! isStateTheProcessorReads (*processor, state))
+    if (!readWholeStream (stream, state) || !isStateTheProcessorReads (*processor, state))
         return false;
 
     {
@@ -390,7 +400,7 @@ uint32_t TarnwickClapPlugin::tailSamples() const
     if (std::isinf (seconds))
         return static_cast<uint32_t> (std::numeric_limits<int32_t>::max());
 
-    if (! (seconds > 0.0))
+    if (!(seconds > 0.0))
         return 0;
 
     const auto samples = std::ceil (seconds * rate);
@@ -419,21 +429,22 @@ bool TarnwickClapPlugin::isOurWindowApi (const char* api)
 
 bool TarnwickClapPlugin::guiCreate (const char* api, bool isFloating)
 {
-    if (editorHost != nullptr || isFloating || ! isOurWindowApi (api))
+    if (editorHost != nullptr || isFloating || !isOurWindowApi (api))
         return false;
 
     // Without the host's event loop nothing would draw or respond.
-    if (eventLoop == nullptr || ! eventLoop->isRunning())
+    if (eventLoop == nullptr || !eventLoop->isRunning())
         return false;
 
-    auto requestResize = [this] (int width, int height) {
+    auto requestResize = [this] (int width, int height)
+    {
         if (hostGui != nullptr && hostGui->request_resize != nullptr)
             hostGui->request_resize (&host, static_cast<uint32_t> (width), static_cast<uint32_t> (height));
     };
 
     editorHost = std::make_unique<ClapEditorHost> (*processor, std::move (requestResize));
 
-    if (! editorHost->isValid())
+    if (!editorHost->isValid())
     {
         editorHost.reset();
         return false;
@@ -442,4 +453,7 @@ bool TarnwickClapPlugin::guiCreate (const char* api, bool isFloating)
     return true;
 }
 
-void TarnwickClapPlugin::guiDestroy() { editorHost.reset(); }
+void TarnwickClapPlugin::guiDestroy()
+{
+    editorHost.reset();
+}

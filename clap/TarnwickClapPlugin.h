@@ -77,14 +77,13 @@ private:
     // not hand the same change back to the host.
     struct ScopedHostChange;
 
-    template <typename Extension>
-    const Extension* hostExtension (const char* id) const;
+    template <typename Extension> const Extension* hostExtension (const char* id) const;
 
     // Keeps JUCE's message manager and desktop alive while any instance exists.
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
     const clapabi::clap_host_t& host;
-    clapabi::clap_plugin_t plugin {};
+    clapabi::clap_plugin_t plugin{};
     std::unique_ptr<juce::AudioProcessor> processor;
     std::unique_ptr<ClapParameters> parameters;
     ParameterChangeQueue outgoingChanges;
@@ -97,8 +96,8 @@ private:
     std::unique_ptr<HostEventLoop> eventLoop;
     std::unique_ptr<ClapEditorHost> editorHost;
 
-    std::atomic<juce::Thread::ThreadID> hostChangeThread { nullptr };
-    std::atomic<bool> processing { false };
+    std::atomic<juce::Thread::ThreadID> hostChangeThread{nullptr};
+    std::atomic<bool> processing{false};
     bool active = false;
     double sampleRate = 0.0;
 

@@ -140,9 +140,9 @@ static_assert (sizeof (clap_plugin_tail_t) == 8);
 
 static_assert (sizeof (clap_window_t) == 16);
 static_assert (offsetof (clap_window_t, ptr) == 8);
-    #if defined(__linux__)
+#if defined(__linux__)
 static_assert (offsetof (clap_window_t, x11) == 8 && sizeof (clap_window_t::x11) == 8);
-    #endif
+#endif
 static_assert (sizeof (clap_gui_resize_hints_t) == 12);
 static_assert (offsetof (clap_gui_resize_hints_t, can_resize_vertically) == 1);
 static_assert (offsetof (clap_gui_resize_hints_t, preserve_aspect_ratio) == 2);

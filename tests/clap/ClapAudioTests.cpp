@@ -12,7 +12,7 @@ constexpr float kSilence = 1.0e-6f;
 
 TEST_F (ClapPluginTest, ClickThroughGearOneEchoesAfterExactly110Milliseconds)
 {
-    setOffline ({ { kGearId, 1 } });
+    setOffline ({{kGearId, 1}});
     activate (44100.0, 512);
 
     const auto out = clickResponse (8192, 512, nullptr);
@@ -22,7 +22,7 @@ TEST_F (ClapPluginTest, ClickThroughGearOneEchoesAfterExactly110Milliseconds)
 
 TEST_F (ClapPluginTest, TempoFromTheTransportMovesGearThreesEcho)
 {
-    setOffline ({ { kGearId, 3 } });
+    setOffline ({{kGearId, 3}});
     activate (44100.0, 1024);
 
     struct Case
@@ -31,7 +31,7 @@ TEST_F (ClapPluginTest, TempoFromTheTransportMovesGearThreesEcho)
         long echoAt; // one beat at 44100 Hz
     };
 
-    for (const auto& c : { Case { 120.0, 22050 }, Case { 90.0, 29400 } })
+    for (const auto& c : {Case{120.0, 22050}, Case{90.0, 29400}})
     {
         SCOPED_TRACE (c.bpm);
         reactivate();
@@ -43,7 +43,7 @@ TEST_F (ClapPluginTest, TempoFromTheTransportMovesGearThreesEcho)
 
 TEST_F (ClapPluginTest, ParameterEventInsideABlockTakesEffectAtItsSample)
 {
-    setOffline ({ { kGearId, 1 } });
+    setOffline ({{kGearId, 1}});
     activate (44100.0, 256);
 
     // A steady voice, so that the dry level shows in every sample; Send then takes the dry voice away.

@@ -17,7 +17,8 @@ namespace
 juce::RangedAudioParameter& parameter (const clap_plugin_t* plugin, const char* stringId)
 {
     for (auto* p : TarnwickClapPlugin::from (plugin).getProcessor().getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ranged->paramID == stringId)
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+            ranged != nullptr && ranged->paramID == stringId)
             return *ranged;
 
     throw std::runtime_error (stringId);
@@ -43,7 +44,7 @@ protected:
 
     void TearDown() override { plugin->destroy (plugin); }
 
-    TestHost host { clap_entry };
+    TestHost host{clap_entry};
     const clap_plugin_t* plugin = nullptr;
     const clap_plugin_params_t* params = nullptr;
 };
@@ -107,7 +108,8 @@ TEST_F (ClapClientTest, HostChangesAreNotSentBack)
     processStereo (plugin, in, in, outL, outR, events, nullptr, &out);
 
     EXPECT_TRUE (out.received.empty());
-    EXPECT_EQ (parameter (plugin, paramids::kGear).convertFrom0to1 (parameter (plugin, paramids::kGear).getValue()), 2.0f);
+    EXPECT_EQ (parameter (plugin, paramids::kGear).convertFrom0to1 (parameter (plugin, paramids::kGear).getValue()),
+               2.0f);
 
     plugin->stop_processing (plugin);
     plugin->deactivate (plugin);
@@ -123,7 +125,7 @@ TEST (ClapParameterIds, AreJucesStringHashWithTheTopBitKept)
     };
 
     // JUCE's VST3 client clears the top bit of the hash; CLAP ids keep it, so "bypass" stays 0xae186ce8.
-    for (const auto& c : { Case { "gear", 0x0030598fu }, Case { "blend", 0x0597a051u }, Case { "mode", 0x003339a3u },
-                           Case { "bypass", 0xae186ce8u } })
+    for (const auto& c : {Case{"gear", 0x0030598fu}, Case{"blend", 0x0597a051u}, Case{"mode", 0x003339a3u},
+                          Case{"bypass", 0xae186ce8u}})
         EXPECT_EQ (ClapParameters::idForStringId (c.stringId), c.id) << c.stringId;
 }

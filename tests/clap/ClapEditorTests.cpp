@@ -19,7 +19,10 @@ struct DisplayCloser
 
 // As hosts do: X errors are reported, not fatal. (JUCE sets window properties whose atoms only exist once a window
 // manager has created them, which Xvfb alone has not.)
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
+int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 std::vector<Window> childrenOf (Display* display, Window parent)
 {
@@ -70,12 +73,21 @@ TEST (ClapEditor, OpensInTheHostsWindowAndClosesAgain)
     ASSERT_GT (width, 0u);
     ASSERT_GT (height, 0u);
 
-    const auto parent = XCreateSimpleWindow (display.get(), DefaultRootWindow (display.get()), 0, 0, width, height,
-                                             0, 0, 0);
+    // At the host's scale 2 the editor takes twice the pixels each way.
+    ASSERT_TRUE (gui->set_scale (plugin, 2.0));
+    uint32_t scaledWidth = 0, scaledHeight = 0;
+    ASSERT_TRUE (gui->get_size (plugin, &scaledWidth, &scaledHeight));
+    EXPECT_NEAR (scaledWidth, 2.0 * width, 1.0);
+    EXPECT_NEAR (scaledHeight, 2.0 * height, 1.0);
+    ASSERT_TRUE (gui->set_scale (plugin, 1.0));
+    EXPECT_FALSE (gui->set_scale (plugin, 0.0));
+
+    const auto parent =
+        XCreateSimpleWindow (display.get(), DefaultRootWindow (display.get()), 0, 0, width, height, 0, 0, 0);
     XMapWindow (display.get(), parent);
     XSync (display.get(), False);
 
-    clap_window_t window {};
+    clap_window_t window{};
     window.api = CLAP_WINDOW_API_X11;
     window.x11 = parent;
     ASSERT_TRUE (gui->set_parent (plugin, &window));
@@ -84,12 +96,33 @@ TEST (ClapEditor, OpensInTheHostsWindowAndClosesAgain)
 
     const auto children = childrenOf (display.get(), parent);
     ASSERT_EQ (children.size(), 1u) << "the editor's window sits inside the host's";
-    XWindowAttributes attributes {};
+    XWindowAttributes attributes{};
     ASSERT_NE (XGetWindowAttributes (display.get(), children[0], &attributes), 0);
     EXPECT_EQ (attributes.width, static_cast<int> (width));
     EXPECT_EQ (attributes.height, static_cast<int> (height));
     EXPECT_EQ (attributes.map_state, IsViewable);
     EXPECT_GT (host.fdCallbacks + host.timerCallbacks, 0);
+
+    // A host that resizes its window asks first, then sets the size the editor agreed to; the embedded window follows.
+    uint32_t newWidth = width + 160, newHeight = height + 90;
+
+    if (gui->can_resize (plugin))
+    {
+        ASSERT_TRUE (gui->adjust_size (plugin, &newWidth, &newHeight));
+        ASSERT_TRUE (gui->set_size (plugin, newWidth, newHeight));
+        host.pump (plugin, 200);
+        ASSERT_NE (XGetWindowAttributes (display.get(), children[0], &attributes), 0);
+        EXPECT_EQ (attributes.width, static_cast<int> (newWidth));
+        EXPECT_EQ (attributes.height, static_cast<int> (newHeight));
+        uint32_t reportedWidth = 0, reportedHeight = 0;
+        ASSERT_TRUE (gui->get_size (plugin, &reportedWidth, &reportedHeight));
+        EXPECT_EQ (reportedWidth, newWidth);
+        EXPECT_EQ (reportedHeight, newHeight);
+    }
+    else
+    {
+        EXPECT_FALSE (gui->adjust_size (plugin, &newWidth, &newHeight));
+    }
 
     EXPECT_TRUE (gui->hide (plugin));
     gui->destroy (plugin);

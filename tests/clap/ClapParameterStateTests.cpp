@@ -15,16 +15,16 @@ TEST_F (ClapPluginTest, ListsTheThreeParametersWithHashedIdsRangesAndDefaults)
     };
 
     const Expected expected[] = {
-        { "gear", "Gear", 0, 6, 0, CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_ENUM },
-        { "blend", "Blend", 0, 100, 50, 0 },
-        { "mode", "Insert or send", 0, 1, 0, CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_ENUM },
+        {"gear", "Gear", 0, 6, 0, CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_ENUM},
+        {"blend", "Blend", 0, 100, 50, 0},
+        {"mode", "Insert or send", 0, 1, 0, CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_ENUM},
     };
 
     ASSERT_EQ (params->count (plugin), 3u);
 
     for (uint32_t i = 0; i < 3; ++i)
     {
-        clap_param_info_t info {};
+        clap_param_info_t info{};
         ASSERT_TRUE (params->get_info (plugin, i, &info));
         const auto& e = expected[i];
         SCOPED_TRACE (e.stringId);
@@ -39,7 +39,7 @@ TEST_F (ClapPluginTest, ListsTheThreeParametersWithHashedIdsRangesAndDefaults)
         EXPECT_EQ (value (info.id), e.defaultValue);
     }
 
-    clap_param_info_t info {};
+    clap_param_info_t info{};
     EXPECT_FALSE (params->get_info (plugin, 3, &info));
     double v = 0;
     EXPECT_FALSE (params->get_value (plugin, 12345, &v));
@@ -55,9 +55,9 @@ TEST_F (ClapPluginTest, TurnsValuesIntoTextAndBackAsTheParametersDo)
     };
 
     const Case cases[] = {
-        { kGearId, 0, "N" },     { kGearId, 1, "1" },      { kGearId, 5, "5" },  { kGearId, 6, "R" },
-        { kBlendId, 50, "50.0" }, { kBlendId, 12.3, "12.3" }, { kBlendId, 100, "100.0" },
-        { kModeId, 0, "Insert" }, { kModeId, 1, "Send" },
+        {kGearId, 0, "N"},        {kGearId, 1, "1"},      {kGearId, 5, "5"},
+        {kGearId, 6, "R"},        {kBlendId, 50, "50.0"}, {kBlendId, 12.3, "12.3"},
+        {kBlendId, 100, "100.0"}, {kModeId, 0, "Insert"}, {kModeId, 1, "Send"},
     };
 
     for (const auto& c : cases)
@@ -69,7 +69,7 @@ TEST_F (ClapPluginTest, TurnsValuesIntoTextAndBackAsTheParametersDo)
         EXPECT_NEAR (parsed, c.value, 1e-4);
     }
 
-    char small[3] = { 'x', 'x', 'x' };
+    char small[3] = {'x', 'x', 'x'};
     ASSERT_TRUE (params->value_to_text (plugin, kModeId, 0, small, sizeof (small)));
     EXPECT_EQ (small[2], 0) << "a text longer than the buffer is cut and terminated";
 
@@ -81,13 +81,13 @@ TEST_F (ClapPluginTest, TurnsValuesIntoTextAndBackAsTheParametersDo)
 
 TEST_F (ClapPluginTest, StateRoundTripsThroughANewInstance)
 {
-    setOffline ({ { kGearId, 3 }, { kBlendId, 20.5 }, { kModeId, 1 } });
+    setOffline ({{kGearId, 3}, {kBlendId, 20.5}, {kModeId, 1}});
 
     MemoryOStream saved;
     ASSERT_TRUE (state->save (plugin, saved.get()));
     ASSERT_GT (saved.bytes.size(), 9u);
     // JUCE's binary XML wrapper: its magic number, the text length, the text and one zero byte.
-    const uint32_t magic = saved.bytes[0] | saved.bytes[1] << 8 | saved.bytes[2] << 16 | (uint32_t) saved.bytes[3] << 24;
+    const uint32_t magic = saved.bytes[0] | saved.bytes[1] << 8 | saved.bytes[2] << 16 | (uint32_t)saved.bytes[3] << 24;
     EXPECT_EQ (magic, 0x21324356u);
     EXPECT_EQ (saved.bytes.back(), 0);
 
@@ -100,7 +100,7 @@ TEST_F (ClapPluginTest, StateRoundTripsThroughANewInstance)
     MemoryIStream in (saved.bytes);
     EXPECT_TRUE (otherState->load (other, in.get()));
 
-    for (const auto& [id, expected] : { std::pair<clap_id, double> { kGearId, 3 }, { kBlendId, 20.5 }, { kModeId, 1 } })
+    for (const auto& [id, expected] : {std::pair<clap_id, double>{kGearId, 3}, {kBlendId, 20.5}, {kModeId, 1}})
     {
         double v = -1;
         ASSERT_TRUE (otherParams->get_value (other, id, &v));
@@ -118,7 +118,7 @@ TEST_F (ClapPluginTest, StateRoundTripsThroughANewInstance)
 
 TEST_F (ClapPluginTest, RejectsCorruptStateAndKeepsEveryValue)
 {
-    setOffline ({ { kGearId, 4 }, { kBlendId, 70 }, { kModeId, 1 } });
+    setOffline ({{kGearId, 4}, {kBlendId, 70}, {kModeId, 1}});
 
     MemoryOStream saved;
     ASSERT_TRUE (state->save (plugin, saved.get()));
@@ -132,7 +132,7 @@ TEST_F (ClapPluginTest, RejectsCorruptStateAndKeepsEveryValue)
     auto wrongMagic = saved.bytes;
     wrongMagic[0] ^= 0xff;
 
-    const std::vector<unsigned char> garbage { 'n', 'o', 't', ' ', 'a', ' ', 's', 't', 'a', 't', 'e', '!' };
+    const std::vector<unsigned char> garbage{'n', 'o', 't', ' ', 'a', ' ', 's', 't', 'a', 't', 'e', '!'};
 
     struct Case
     {
@@ -142,12 +142,12 @@ TEST_F (ClapPluginTest, RejectsCorruptStateAndKeepsEveryValue)
     };
 
     const Case cases[] = {
-        { "empty stream", {}, false },
-        { "garbage", garbage, false },
-        { "wrong magic number", wrongMagic, false },
-        { "another root element", wrongRoot, false },
-        { "only the first bytes", { saved.bytes.begin(), saved.bytes.begin() + 8 }, false },
-        { "a stream that fails", saved.bytes, true },
+        {"empty stream", {}, false},
+        {"garbage", garbage, false},
+        {"wrong magic number", wrongMagic, false},
+        {"another root element", wrongRoot, false},
+        {"only the first bytes", {saved.bytes.begin(), saved.bytes.begin() + 8}, false},
+        {"a stream that fails", saved.bytes, true},
     };
 
     host->rescanFlags.clear();

@@ -7,7 +7,6 @@
 
 using namespace claptest;
 
-
 //==============================================================================
 TEST (ClapFactory, DescribesExactlyOnePluginTarnwick)
 {
@@ -36,7 +35,14 @@ TEST (ClapFactory, DescribesExactlyOnePluginTarnwick)
     EXPECT_EQ (d->features[1], nullptr);
 
     const std::string id = d->id;
-    EXPECT_EQ (id, [&] { auto lower = id; for (auto& c : lower) c = (char) std::tolower (c); return lower; }());
+    EXPECT_EQ (id,
+               [&]
+               {
+                   auto lower = id;
+                   for (auto& c : lower)
+                       c = (char)std::tolower (c);
+                   return lower;
+               }());
 }
 
 TEST (ClapFactory, RefusesAnotherIdAndAMissingHost)
@@ -50,11 +56,11 @@ TEST (ClapFactory, RefusesAnotherIdAndAMissingHost)
 
 TEST_F (ClapPluginTest, OffersTheExtensionsAnEffectNeedsAndNoOthers)
 {
-    for (const auto* id : { CLAP_EXT_AUDIO_PORTS, CLAP_EXT_PARAMS, CLAP_EXT_STATE, CLAP_EXT_LATENCY, CLAP_EXT_TAIL,
-                            CLAP_EXT_GUI, CLAP_EXT_TIMER_SUPPORT, CLAP_EXT_POSIX_FD_SUPPORT })
+    for (const auto* id : {CLAP_EXT_AUDIO_PORTS, CLAP_EXT_PARAMS, CLAP_EXT_STATE, CLAP_EXT_LATENCY, CLAP_EXT_TAIL,
+                           CLAP_EXT_GUI, CLAP_EXT_TIMER_SUPPORT, CLAP_EXT_POSIX_FD_SUPPORT})
         EXPECT_NE (plugin->get_extension (plugin, id), nullptr) << id;
 
-    for (const auto* id : { "clap.note-ports", "clap.audio-ports-config", "clap.render", "" })
+    for (const auto* id : {"clap.note-ports", "clap.audio-ports-config", "clap.render", ""})
         EXPECT_EQ (plugin->get_extension (plugin, id), nullptr) << id;
 
     EXPECT_EQ (plugin->desc, host->factory()->get_plugin_descriptor (host->factory(), 0));
@@ -65,10 +71,10 @@ TEST_F (ClapPluginTest, HasOneStereoMainInputAndOutputNamedAsTheProcessorsBuses)
     const auto* ports = TestHost::extension<clap_plugin_audio_ports_t> (plugin, CLAP_EXT_AUDIO_PORTS);
     ASSERT_NE (ports, nullptr);
 
-    for (const bool isInput : { true, false })
+    for (const bool isInput : {true, false})
     {
         ASSERT_EQ (ports->count (plugin, isInput), 1u);
-        clap_audio_port_info_t info {};
+        clap_audio_port_info_t info{};
         ASSERT_TRUE (ports->get (plugin, 0, isInput, &info));
         EXPECT_STREQ (info.name, isInput ? "Input" : "Output");
         EXPECT_EQ (info.flags, CLAP_AUDIO_PORT_IS_MAIN);
@@ -88,7 +94,7 @@ TEST_F (ClapPluginTest, ActivatesAtCommonRatesWithNoLatencyAndATwelveSecondTail)
 
     EXPECT_FALSE (plugin->activate (plugin, 0.0, 1, 512));
 
-    for (const double rate : { 44100.0, 48000.0 })
+    for (const double rate : {44100.0, 48000.0})
     {
         ASSERT_TRUE (plugin->activate (plugin, rate, 1, 512)) << rate;
         EXPECT_EQ (latency->get (plugin), 0u);

@@ -16,8 +16,8 @@ extern "C" const clapabi::clap_plugin_entry_t clap_entry;
 
 namespace
 {
-std::atomic<bool> armed { false };
-std::atomic<long> allocations { 0 };
+std::atomic<bool> armed{false};
+std::atomic<long> allocations{0};
 
 void count()
 {
@@ -28,27 +28,27 @@ void count()
 
 extern "C"
 {
-void* __real_malloc (size_t);
-void* __real_calloc (size_t, size_t);
-void* __real_realloc (void*, size_t);
+    void* __real_malloc (size_t);
+    void* __real_calloc (size_t, size_t);
+    void* __real_realloc (void*, size_t);
 
-void* __wrap_malloc (size_t size)
-{
-    count();
-    return __real_malloc (size);
-}
+    void* __wrap_malloc (size_t size)
+    {
+        count();
+        return __real_malloc (size);
+    }
 
-void* __wrap_calloc (size_t n, size_t size)
-{
-    count();
-    return __real_calloc (n, size);
-}
+    void* __wrap_calloc (size_t n, size_t size)
+    {
+        count();
+        return __real_calloc (n, size);
+    }
 
-void* __wrap_realloc (void* p, size_t size)
-{
-    count();
-    return __real_realloc (p, size);
-}
+    void* __wrap_realloc (void* p, size_t size)
+    {
+        count();
+        return __real_realloc (p, size);
+    }
 }
 
 void* operator new (std::size_t size)
@@ -61,11 +61,26 @@ void* operator new (std::size_t size)
     throw std::bad_alloc();
 }
 
-void* operator new[] (std::size_t size) { return operator new (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void* operator new[] (std::size_t size)
+{
+    return operator new (size);
+}
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
 
 using namespace claptest;
 

@@ -39,8 +39,8 @@ InputEvents::InputEvents()
 
 void InputEvents::addParamValue (uint32_t time, clap_id id, double value)
 {
-    clap_event_param_value_t event {};
-    event.header = { sizeof (event), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
+    clap_event_param_value_t event{};
+    event.header = {sizeof (event), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
     event.param_id = id;
     event.note_id = -1;
     event.port_index = -1;
@@ -54,7 +54,7 @@ void InputEvents::addParamValue (uint32_t time, clap_id id, double value)
 void InputEvents::addTransport (uint32_t time, const clap_event_transport_t& transport)
 {
     auto event = transport;
-    event.header = { sizeof (event), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0 };
+    event.header = {sizeof (event), time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
     const auto* bytes = reinterpret_cast<const unsigned char*> (&event);
     events.emplace_back (bytes, bytes + sizeof (event));
 }
@@ -89,8 +89,8 @@ bool OutputEvents::push (const clap_output_events_t* list, const clap_event_head
         received.paramId = value.param_id;
         received.value = value.value;
     }
-    else if ((event->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || event->type == CLAP_EVENT_PARAM_GESTURE_END)
-             && event->size == sizeof (clap_event_param_gesture_t))
+    else if ((event->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || event->type == CLAP_EVENT_PARAM_GESTURE_END) &&
+             event->size == sizeof (clap_event_param_gesture_t))
     {
         received.paramId = reinterpret_cast<const clap_event_param_gesture_t&> (*event).param_id;
     }
@@ -101,8 +101,8 @@ bool OutputEvents::push (const clap_output_events_t* list, const clap_event_head
 
 clap_event_transport_t tempoTransport (double bpm)
 {
-    clap_event_transport_t transport {};
-    transport.header = { sizeof (transport), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0 };
+    clap_event_transport_t transport{};
+    transport.header = {sizeof (transport), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
     transport.flags = CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_IS_PLAYING;
     transport.tempo = bpm;
     transport.tsig_num = 4;
@@ -128,7 +128,8 @@ int64_t MemoryOStream::write (const clap_ostream_t* stream, const void* buffer, 
 }
 
 MemoryIStream::MemoryIStream (std::vector<unsigned char> bytesIn, bool failAtEndIn)
-    : bytes (std::move (bytesIn)), failAtEnd (failAtEndIn)
+    : bytes (std::move (bytesIn))
+    , failAtEnd (failAtEndIn)
 {
     stream.ctx = this;
     stream.read = read;
@@ -141,7 +142,7 @@ int64_t MemoryIStream::read (const clap_istream_t* stream, void* buffer, uint64_
     if (self.position == self.bytes.size())
         return self.failAtEnd ? -1 : 0;
 
-    const auto count = std::min<uint64_t> ({ size, 5, self.bytes.size() - self.position });
+    const auto count = std::min<uint64_t> ({size, 5, self.bytes.size() - self.position});
     std::memcpy (buffer, self.bytes.data() + self.position, count);
     self.position += count;
     return static_cast<int64_t> (count);
@@ -155,23 +156,26 @@ void TARNWICK_CLAP_ABI noRequest (const clap_host_t*) {}
 void TARNWICK_CLAP_ABI paramsRescan (const clap_host_t* host, uint32_t flags);
 void TARNWICK_CLAP_ABI paramsClear (const clap_host_t*, clap_id, uint32_t) {}
 void TARNWICK_CLAP_ABI paramsRequestFlush (const clap_host_t* host);
-const clap_host_params_t hostParams { paramsRescan, paramsClear, paramsRequestFlush };
+const clap_host_params_t hostParams{paramsRescan, paramsClear, paramsRequestFlush};
 
 void TARNWICK_CLAP_ABI guiResizeHintsChanged (const clap_host_t*) {}
 bool TARNWICK_CLAP_ABI guiRequestResize (const clap_host_t* host, uint32_t width, uint32_t height);
-bool TARNWICK_CLAP_ABI guiRequestShowOrHide (const clap_host_t*) { return true; }
+bool TARNWICK_CLAP_ABI guiRequestShowOrHide (const clap_host_t*)
+{
+    return true;
+}
 void TARNWICK_CLAP_ABI guiClosed (const clap_host_t*, bool) {}
-const clap_host_gui_t hostGui { guiResizeHintsChanged, guiRequestResize, guiRequestShowOrHide, guiRequestShowOrHide,
-                                guiClosed };
+const clap_host_gui_t hostGui{guiResizeHintsChanged, guiRequestResize, guiRequestShowOrHide, guiRequestShowOrHide,
+                              guiClosed};
 
 bool TARNWICK_CLAP_ABI timerRegister (const clap_host_t* host, uint32_t periodMs, clap_id* id);
 bool TARNWICK_CLAP_ABI timerUnregister (const clap_host_t* host, clap_id id);
-const clap_host_timer_support_t hostTimers { timerRegister, timerUnregister };
+const clap_host_timer_support_t hostTimers{timerRegister, timerUnregister};
 
 bool TARNWICK_CLAP_ABI fdRegister (const clap_host_t* host, int fd, uint32_t flags);
 bool TARNWICK_CLAP_ABI fdModify (const clap_host_t* host, int fd, uint32_t flags);
 bool TARNWICK_CLAP_ABI fdUnregister (const clap_host_t* host, int fd);
-const clap_host_posix_fd_support_t hostFds { fdRegister, fdModify, fdUnregister };
+const clap_host_posix_fd_support_t hostFds{fdRegister, fdModify, fdUnregister};
 } // namespace
 
 namespace
@@ -186,7 +190,10 @@ void TARNWICK_CLAP_ABI paramsRescan (const clap_host_t* host, uint32_t flags)
     HostCallbacks::of (host).rescanFlags.push_back (flags);
 }
 
-void TARNWICK_CLAP_ABI paramsRequestFlush (const clap_host_t* host) { ++HostCallbacks::of (host).requestFlushCount; }
+void TARNWICK_CLAP_ABI paramsRequestFlush (const clap_host_t* host)
+{
+    ++HostCallbacks::of (host).requestFlushCount;
+}
 
 bool TARNWICK_CLAP_ABI guiRequestResize (const clap_host_t* host, uint32_t width, uint32_t height)
 {
@@ -238,13 +245,17 @@ bool TARNWICK_CLAP_ABI fdModify (const clap_host_t* host, int fd, uint32_t flags
     return true;
 }
 
-bool TARNWICK_CLAP_ABI fdUnregister (const clap_host_t* host, int fd) { return HostCallbacks::of (host).fds.erase (fd) == 1; }
+bool TARNWICK_CLAP_ABI fdUnregister (const clap_host_t* host, int fd)
+{
+    return HostCallbacks::of (host).fds.erase (fd) == 1;
+}
 } // namespace
 
 TestHost::TestHost (const clap_plugin_entry_t& entryIn, bool offerEventLoopIn)
-    : entry (entryIn), offerEventLoop (offerEventLoopIn)
+    : entry (entryIn)
+    , offerEventLoop (offerEventLoopIn)
 {
-    host.clap_version = { 1, 2, 0 };
+    host.clap_version = {1, 2, 0};
     host.host_data = this;
     host.name = "Tarnwick test host";
     host.vendor = "Plovermoor";
@@ -259,7 +270,10 @@ TestHost::TestHost (const clap_plugin_entry_t& entryIn, bool offerEventLoopIn)
         pluginFactory = static_cast<const clap_plugin_factory_t*> (entry.get_factory (CLAP_PLUGIN_FACTORY_ID));
 }
 
-TestHost::~TestHost() { entry.deinit(); }
+TestHost::~TestHost()
+{
+    entry.deinit();
+}
 
 const void* TestHost::getExtension (const clap_host_t* host, const char* id)
 {
@@ -284,7 +298,7 @@ const clap_plugin_t* TestHost::create (const char* pluginId)
 
     const auto* plugin = pluginFactory->create_plugin (pluginFactory, &host, pluginId);
 
-    if (plugin != nullptr && ! plugin->init (plugin))
+    if (plugin != nullptr && !plugin->init (plugin))
     {
         plugin->destroy (plugin);
         return nullptr;
@@ -304,7 +318,7 @@ void TestHost::pump (const clap_plugin_t* plugin, int milliseconds)
         std::vector<pollfd> polled;
 
         for (const auto& [fd, flags] : fds)
-            polled.push_back ({ fd, static_cast<short> ((flags & CLAP_POSIX_FD_READ) != 0 ? POLLIN : 0), 0 });
+            polled.push_back ({fd, static_cast<short> ((flags & CLAP_POSIX_FD_READ) != 0 ? POLLIN : 0), 0});
 
         ::poll (polled.data(), polled.size(), 5);
 
@@ -332,22 +346,26 @@ void TestHost::pump (const clap_plugin_t* plugin, int milliseconds)
 }
 
 //==============================================================================
-clap_process_status processStereo (const clap_plugin_t* plugin, const std::vector<float>& inLeft,
-                                   const std::vector<float>& inRight, std::vector<float>& outLeft,
-                                   std::vector<float>& outRight, const InputEvents& events,
-                                   const clap_event_transport_t* transport, OutputEvents* outputEvents)
+clap_process_status processStereo (const clap_plugin_t* plugin,
+                                   const std::vector<float>& inLeft,
+                                   const std::vector<float>& inRight,
+                                   std::vector<float>& outLeft,
+                                   std::vector<float>& outRight,
+                                   const InputEvents& events,
+                                   const clap_event_transport_t* transport,
+                                   OutputEvents* outputEvents)
 {
     const auto frames = static_cast<uint32_t> (inLeft.size());
     outLeft.assign (frames, 0.0f);
     outRight.assign (frames, 0.0f);
 
-    float* inputs[] = { const_cast<float*> (inLeft.data()), const_cast<float*> (inRight.data()) };
-    float* outputs[] = { outLeft.data(), outRight.data() };
-    clap_audio_buffer_t input { inputs, nullptr, 2, 0, 0 };
-    clap_audio_buffer_t output { outputs, nullptr, 2, 0, 0 };
+    float* inputs[] = {const_cast<float*> (inLeft.data()), const_cast<float*> (inRight.data())};
+    float* outputs[] = {outLeft.data(), outRight.data()};
+    clap_audio_buffer_t input{inputs, nullptr, 2, 0, 0};
+    clap_audio_buffer_t output{outputs, nullptr, 2, 0, 0};
 
     OutputEvents ignored;
-    clap_process_t process {};
+    clap_process_t process{};
     process.steady_time = -1;
     process.frames_count = frames;
     process.transport = transport;

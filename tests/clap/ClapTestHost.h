@@ -44,7 +44,7 @@ private:
     static const clap_event_header_t* at (const clap_input_events_t* list, uint32_t index);
 
     std::vector<std::vector<unsigned char>> events;
-    clap_input_events_t list {};
+    clap_input_events_t list{};
 };
 
 class OutputEvents
@@ -56,7 +56,7 @@ public:
 
 private:
     static bool push (const clap_output_events_t* list, const clap_event_header_t* event);
-    clap_output_events_t list {};
+    clap_output_events_t list{};
 };
 
 // A transport with only the tempo set.
@@ -71,7 +71,7 @@ public:
 
 private:
     static int64_t write (const clap_ostream_t* stream, const void* buffer, uint64_t size);
-    clap_ostream_t stream {};
+    clap_ostream_t stream{};
 };
 
 // Serves its bytes a few at a time (as a host's file stream may), or fails after them when asked to.
@@ -86,7 +86,7 @@ private:
     std::vector<unsigned char> bytes;
     size_t position = 0;
     bool failAtEnd = false;
-    clap_istream_t stream {};
+    clap_istream_t stream{};
 };
 
 class TestHost
@@ -101,8 +101,7 @@ public:
     // Creates and initialises the plug-in; null on failure.
     const clap_plugin_t* create (const char* pluginId);
 
-    template <typename Extension>
-    static const Extension* extension (const clap_plugin_t* plugin, const char* id)
+    template <typename Extension> static const Extension* extension (const clap_plugin_t* plugin, const char* id)
     {
         return static_cast<const Extension*> (plugin->get_extension (plugin, id));
     }
@@ -127,13 +126,16 @@ private:
     const clap_plugin_entry_t& entry;
     const clap_plugin_factory_t* pluginFactory = nullptr;
     bool offerEventLoop = true;
-    clap_host_t host {};
+    clap_host_t host{};
 };
 
 // Runs one block through the plug-in's main stereo ports. in and out hold frames samples per channel.
-clap_process_status processStereo (const clap_plugin_t* plugin, const std::vector<float>& inLeft,
-                                   const std::vector<float>& inRight, std::vector<float>& outLeft,
-                                   std::vector<float>& outRight, const InputEvents& events,
+clap_process_status processStereo (const clap_plugin_t* plugin,
+                                   const std::vector<float>& inLeft,
+                                   const std::vector<float>& inRight,
+                                   std::vector<float>& outLeft,
+                                   std::vector<float>& outRight,
+                                   const InputEvents& events,
                                    const clap_event_transport_t* transport = nullptr,
                                    OutputEvents* outputEvents = nullptr);
 } // namespace claptest
