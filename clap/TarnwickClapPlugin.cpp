@@ -11,16 +11,15 @@
 
 struct TarnwickClapPlugin::ScopedHostChange
 {
-    explicit ScopedHostChange (TarnwickClapPlugin& ownerIn)
-        : owner (ownerIn)
+    explicit ScopedHostChange (std::atomic<juce::Thread::ThreadID>& slotIn)
+        : slot (slotIn)
     {
-        previous = owner.hostChangeThread.exchange (juce::Thread::getCurrentThreadId());
+        slot.store (juce::Thread::getCurrentThreadId());
     }
 
-    ~ScopedHostChange() { owner.hostChangeThread.store (previous); }
+    ~ScopedHostChange() { slot.store (nullptr); }
 
-    TarnwickClapPlugin& owner;
-    juce::Thread::ThreadID previous = nullptr;
+    std::atomic<juce::Thread::ThreadID>& slot;
 };
 
 TarnwickClapPlugin::TarnwickClapPlugin (const clapabi::clap_host_t& hostIn,
@@ -229,7 +228,7 @@ void TarnwickClapPlugin::applyInputEvent (const clapabi::clap_event_header_t& ev
 
         if (const auto* entry = parameters->find (change.param_id); entry != nullptr && std::isfinite (change.value))
         {
-            const ScopedHostChange fromHost (*this);
+            const ScopedHostChange fromHost (hostEventThread);
             ClapParameters::applyHostValue (*entry, change.value);
         }
     }
@@ -308,7 +307,9 @@ void TarnwickClapPlugin::parameterGestureChanged (int parameterIndex, bool gestu
 
 void TarnwickClapPlugin::queueChange (int parameterIndex, ParameterChangeQueue::Kind kind, float normalisedValue)
 {
-    if (hostChangeThread.load() == juce::Thread::getCurrentThreadId())
+    const auto thisThread = juce::Thread::getCurrentThreadId();
+
+    if (hostEventThread.load() == thisThread || stateLoadThread.load() == thisThread)
         return;
 
     const auto* entry = parameters->atIndex (parameterIndex);
@@ -375,7 +376,7 @@ bool TarnwickClapPlugin::loadState (const clapabi::clap_istream_t& stream)
         return false;
 
     {
-        const ScopedHostChange fromHost (*this);
+        const ScopedHostChange fromHost (stateLoadThread);
         processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     }
 

@@ -96,7 +96,10 @@ private:
     std::unique_ptr<HostEventLoop> eventLoop;
     std::unique_ptr<ClapEditorHost> editorHost;
 
-    std::atomic<juce::Thread::ThreadID> hostChangeThread{nullptr};
+    // Host events are applied by process or flush (never both at once), a state by the main thread: each has its own
+    // slot, so that a state loaded during processing cannot end the other's suppression.
+    std::atomic<juce::Thread::ThreadID> hostEventThread{nullptr};
+    std::atomic<juce::Thread::ThreadID> stateLoadThread{nullptr};
     std::atomic<bool> processing{false};
     bool active = false;
     double sampleRate = 0.0;

@@ -96,9 +96,11 @@ TEST_F (ClapPluginTest, StateRoundTripsThroughANewInstance)
     const auto* otherState = TestHost::extension<clap_plugin_state_t> (other, CLAP_EXT_STATE);
     const auto* otherParams = TestHost::extension<clap_plugin_params_t> (other, CLAP_EXT_PARAMS);
     host->rescanFlags.clear();
+    const auto flushRequestsBefore = host->requestFlushCount;
 
     MemoryIStream in (saved.bytes);
     EXPECT_TRUE (otherState->load (other, in.get()));
+    EXPECT_EQ (host->requestFlushCount, flushRequestsBefore) << "a loaded state is not a change made by the plug-in";
 
     for (const auto& [id, expected] : {std::pair<clap_id, double>{kGearId, 3}, {kBlendId, 20.5}, {kModeId, 1}})
     {
