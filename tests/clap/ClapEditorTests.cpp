@@ -4,6 +4,7 @@
 #include "ClapPluginFixture.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <memory>
 #include <vector>
@@ -37,6 +38,45 @@ std::vector<Window> childrenOf (Display* display, Window parent)
         XFree (children);
 
     return result;
+}
+// Runs the host's event loop until the X server shows what the test waits for, for at most five seconds.
+template <typename Condition> bool pumpUntil (TestHost& host, const clap_plugin_t* plugin, Condition&& done)
+{
+    for (int waited = 0; waited < 5000; waited += 50)
+    {
+        host.pump (plugin, 50);
+
+        if (done())
+            return true;
+    }
+
+    return false;
+}
+
+// True once anything but black shows in the window: the editor has painted, which JUCE does from its message loop.
+bool showsPaint (Display* display, Window window, int width, int height)
+{
+    auto* image = XGetImage (display, window, 0, 0, static_cast<unsigned> (width), static_cast<unsigned> (height),
+                             AllPlanes, ZPixmap);
+
+    if (image == nullptr)
+        return false;
+
+    bool painted = false;
+
+    for (int y = 0; y < height && !painted; y += 7)
+        for (int x = 0; x < width && !painted; x += 7)
+            painted = (XGetPixel (image, x, y) & 0xffffff) != 0;
+
+    XDestroyImage (image);
+    return painted;
+}
+
+XWindowAttributes attributesOf (Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes (display, window, &attributes);
+    return attributes;
 }
 } // namespace
 
@@ -92,15 +132,23 @@ TEST (ClapEditor, OpensInTheHostsWindowAndClosesAgain)
     window.x11 = parent;
     ASSERT_TRUE (gui->set_parent (plugin, &window));
     EXPECT_TRUE (gui->show (plugin));
-    host.pump (plugin, 400);
+    ASSERT_TRUE (pumpUntil (host, plugin,
+                            [&]
+                            {
+                                const auto children = childrenOf (display.get(), parent);
+                                return children.size() == 1 &&
+                                       attributesOf (display.get(), children[0]).map_state == IsViewable;
+                            }))
+        << "the editor's window shows inside the host's";
 
-    const auto children = childrenOf (display.get(), parent);
-    ASSERT_EQ (children.size(), 1u) << "the editor's window sits inside the host's";
-    XWindowAttributes attributes{};
-    ASSERT_NE (XGetWindowAttributes (display.get(), children[0], &attributes), 0);
+    const auto editorWindow = childrenOf (display.get(), parent)[0];
+    auto attributes = attributesOf (display.get(), editorWindow);
     EXPECT_EQ (attributes.width, static_cast<int> (width));
     EXPECT_EQ (attributes.height, static_cast<int> (height));
-    EXPECT_EQ (attributes.map_state, IsViewable);
+    EXPECT_TRUE (pumpUntil (
+        host, plugin,
+        [&] { return showsPaint (display.get(), editorWindow, static_cast<int> (width), static_cast<int> (height)); }))
+        << "the editor paints while the host runs its event loop";
     EXPECT_GT (host.fdCallbacks + host.timerCallbacks, 0);
 
     // A host that resizes its window asks first, then sets the size the editor agreed to; the embedded window follows.
@@ -110,10 +158,14 @@ TEST (ClapEditor, OpensInTheHostsWindowAndClosesAgain)
     {
         ASSERT_TRUE (gui->adjust_size (plugin, &newWidth, &newHeight));
         ASSERT_TRUE (gui->set_size (plugin, newWidth, newHeight));
-        host.pump (plugin, 200);
-        ASSERT_NE (XGetWindowAttributes (display.get(), children[0], &attributes), 0);
-        EXPECT_EQ (attributes.width, static_cast<int> (newWidth));
-        EXPECT_EQ (attributes.height, static_cast<int> (newHeight));
+        EXPECT_TRUE (pumpUntil (host, plugin,
+                                [&]
+                                {
+                                    attributes = attributesOf (display.get(), editorWindow);
+                                    return attributes.width == static_cast<int> (newWidth) &&
+                                           attributes.height == static_cast<int> (newHeight);
+                                }))
+            << attributes.width << " x " << attributes.height;
         uint32_t reportedWidth = 0, reportedHeight = 0;
         ASSERT_TRUE (gui->get_size (plugin, &reportedWidth, &reportedHeight));
         EXPECT_EQ (reportedWidth, newWidth);
@@ -126,8 +178,7 @@ TEST (ClapEditor, OpensInTheHostsWindowAndClosesAgain)
 
     EXPECT_TRUE (gui->hide (plugin));
     gui->destroy (plugin);
-    host.pump (plugin, 200);
-    EXPECT_TRUE (childrenOf (display.get(), parent).empty());
+    EXPECT_TRUE (pumpUntil (host, plugin, [&] { return childrenOf (display.get(), parent).empty(); }));
 
     plugin->destroy (plugin);
     EXPECT_TRUE (host.fds.empty()) << "every descriptor is handed back";
