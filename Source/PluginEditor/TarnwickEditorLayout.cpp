@@ -1,0 +1,93 @@
+// TarnwickEditor's layout and painting: the face from the face description and its pictures, or the fallback.
+#include "TarnwickEditor.h"
+
+#include "FaceGeometry.h"
+#include "FallbackLayout.h"
+#include "HeaterColours.h"
+
+#include <kit/ArtEntry.h>
+#include <kit/Fonts.h>
+#include <kit/Palette.h>
+
+void TarnwickEditor::layoutContent (juce::Rectangle<int> content)
+{
+    if (hasFace)
+    {
+        // The gate covers the design box and measures its print buttons from the box's corner.
+        const auto box = designBox();
+        gearGate.setBounds (box);
+
+        std::array<juce::Rectangle<int>, tarnwickui::kGearCount> printAreas;
+        for (size_t i = 0; i < printAreas.size(); ++i)
+            printAreas[i] = layoutRect (tarnwickui::kPrintLayoutKeys[i], {}) - box.getPosition();
+
+        const auto logoArea = layoutRect ("logo", tarnwickui::kLogoDesignArea) - box.getPosition();
+        gearGate.setFaceLayout (&skin, printAreas, logoArea);
+
+        blendSlider.setBounds (layoutRect ("blend", tarnwickui::kBlendDesignArea));
+        insertKey.setBounds (layoutRect ("insert", tarnwickui::kInsertKeyArea * tarnwickui::kArtToDesign));
+        sendKey.setBounds (layoutRect ("send", tarnwickui::kSendKeyArea * tarnwickui::kArtToDesign));
+        return;
+    }
+
+    const auto layout = tarnwickui::layoutFallback (content, uiScale());
+    gearLabelArea = layout.gearLabel;
+    gearGate.setBounds (layout.gate);
+    panelArea = layout.panel;
+    blendLabelArea = layout.blendLabel;
+    blendSlider.setBounds (layout.slider);
+    coldLabelArea = layout.coldLabel;
+    hotLabelArea = layout.hotLabel;
+    modeGroup.setBounds (layout.modeGroup);
+}
+
+void TarnwickEditor::paint (juce::Graphics& g)
+{
+    kw::EditorBase::paint (g);
+
+    if (hasFace)
+        paintFace (g);
+    else
+        paintFallback (g);
+}
+
+void TarnwickEditor::paintFace (juce::Graphics& g)
+{
+    const auto physicalScale = skin.physicalScale (g);
+    const auto box = designBox();
+    const auto artScale = (float)box.getWidth() / 1536.0f;
+    const auto origin = box.getPosition().toFloat();
+
+    const auto drawPicture = [&] (const char* name, juce::Rectangle<float> area)
+    {
+        if (auto* entry = skin.find (name))
+            entry->draw (g, area, physicalScale, juce::RectanglePlacement::stretchToFit);
+    };
+
+    drawPicture ("tab", tarnwickui::tabArea (shownBlend, artScale, origin));
+    // The key that matches "mode" is drawn pressed.
+    drawPicture (isSend ? "keyup" : "keydown", tarnwickui::artToEditor (tarnwickui::kInsertKeyArea, artScale, origin));
+    drawPicture (isSend ? "keydown" : "keyup", tarnwickui::artToEditor (tarnwickui::kSendKeyArea, artScale, origin));
+}
+
+void TarnwickEditor::paintFallback (juce::Graphics& g)
+{
+    const auto s = uiScale();
+    const auto panel = panelArea.toFloat();
+
+    g.setColour (kw::palette::panel.brighter (0.06f));
+    g.fillRoundedRectangle (panel, 12.0f * s);
+    g.setColour (kw::palette::outline);
+    g.drawRoundedRectangle (panel.reduced (1.0f), 12.0f * s, 1.5f);
+
+    g.setColour (kw::palette::textDim);
+    g.setFont (kw::plainFont (13.0f * s));
+    g.drawText ("BLEND", blendLabelArea, juce::Justification::centredLeft, true);
+    g.drawText ("GEAR", gearLabelArea, juce::Justification::centredLeft, true);
+
+    g.setFont (kw::plainFont (11.0f * s));
+    g.setColour (tarnwickui::kColdColour.brighter (0.3f));
+    g.drawText ("COLD", coldLabelArea, juce::Justification::centredLeft, true);
+    g.setColour (tarnwickui::kHotColour.brighter (0.2f));
+    g.drawText ("HOT", hotLabelArea, juce::Justification::centredRight, true);
+}
