@@ -1,6 +1,7 @@
 #include "TarnwickProcessor.h"
 
 #include "ParameterDefinitions.h"
+#include "PluginEditor/TarnwickEditor.h"
 
 namespace
 {
@@ -75,7 +76,7 @@ bool TarnwickProcessor::producesMidi() const
 
 juce::AudioProcessorEditor* TarnwickProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TarnwickEditor (*this);
 }
 
 bool TarnwickProcessor::hasEditor() const
