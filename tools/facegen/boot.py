@@ -61,8 +61,8 @@ def shadow_mask(X, Y):
 
 def _shade_rubber(nx, ny, nz, albedo, sheen):
     diffuse = np.clip(nx * LIGHT[0] + ny * LIGHT[1] + nz * LIGHT[2], 0.0, 1.0)
-    spec = np.clip(nx * HALF[0] + ny * HALF[1] + nz * HALF[2], 0.0, 1.0) ** 9
-    lum = albedo * (0.35 + 2.6 * diffuse) + sheen * spec
+    specular = np.clip(nx * HALF[0] + ny * HALF[1] + nz * HALF[2], 0.0, 1.0) ** 9
+    lum = albedo * (0.35 + 2.6 * diffuse) + sheen * specular
     return lum
 
 
@@ -125,8 +125,8 @@ def render(X, Y, pixel_art):
     ang = (v - 0.5) * np.pi * 0.9
     tnx, tny, tnz = rxv / rl * np.sin(ang), ryv / rl * np.sin(ang), np.cos(ang)
     ndl = np.clip(tnx * LIGHT[0] + tny * LIGHT[1] + tnz * LIGHT[2], 0.0, 1.0)
-    spec = np.clip(tnx * HALF[0] + tny * HALF[1] + tnz * HALF[2], 0.0, 1.0)
-    chrome = 0.16 + 0.62 * ndl ** 2.5 + 0.55 * spec ** 40
+    specular = np.clip(tnx * HALF[0] + tny * HALF[1] + tnz * HALF[2], 0.0, 1.0)
+    chrome = 0.16 + 0.62 * ndl ** 2.5 + 0.55 * specular ** 40
     trim_rgb = np.stack([chrome * 1.0, chrome * 0.97, chrome * 0.92], axis=-1)
     # The rubber tucks under the ring: a dark seam on its inner edge.
     trim_rgb *= (0.55 + 0.45 * smoothstep(0.0, 0.18, v))[..., None]
