@@ -30,7 +30,18 @@ void TarnwickEditor::layoutContent (juce::Rectangle<int> content)
         return;
     }
 
-    const auto layout = tarnwickui::layoutFallback (content, uiScale());
+    // Without the panel picture the editor base draws its plain title bar across the top of the design box. A face
+    // description whose "content" covers the whole box would put the fallback under that bar and under the logo
+    // beside it, so the fallback keeps to the area below the bar, with the base's own margins.
+    const auto s = uiScale();
+    if (skin.panel == nullptr || skin.panel->maxScale <= 0)
+    {
+        const auto titleBarHeight = juce::roundToInt (30.0f * s);
+        const auto belowTitleBar = designBox().withTrimmedTop (titleBarHeight).reduced (juce::roundToInt (12.0f * s));
+        content = content.getIntersection (belowTitleBar);
+    }
+
+    const auto layout = tarnwickui::layoutFallback (content, s);
     gearLabelArea = layout.gearLabel;
     gearGate.setBounds (layout.gate);
     panelArea = layout.panel;

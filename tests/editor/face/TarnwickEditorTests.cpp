@@ -138,14 +138,23 @@ TEST_F (EditorTest, FaceLayoutPlacesTheControlsOverTheirPictures)
 
 TEST_F (EditorTest, FallbackEditorLaysItsChildrenOutInItsContent)
 {
-    TarnwickEditor editor (processor, facetest::embeddedArtWithout ("panel"));
-    editor.setSize (1440, 960);
+    // With the panel picture the content is the face description's (the whole design box).
+    TarnwickEditor withPanel (processor, facetest::embeddedArtWithout ("lever"));
+    withPanel.setSize (1440, 960);
+    const auto expected = tarnwickui::layoutFallback (withPanel.contentRect(), 2.0f);
+    EXPECT_EQ (Probe::gate (withPanel).getBounds(), expected.gate);
+    EXPECT_EQ (Probe::slider (withPanel).getBounds(), expected.slider);
+    EXPECT_EQ (Probe::modeGroup (withPanel).getBounds(), expected.modeGroup);
+    EXPECT_EQ (Probe::panelArea (withPanel), expected.panel);
 
-    const auto expected = tarnwickui::layoutFallback (editor.contentRect(), 2.0f);
-    EXPECT_EQ (Probe::gate (editor).getBounds(), expected.gate);
-    EXPECT_EQ (Probe::slider (editor).getBounds(), expected.slider);
-    EXPECT_EQ (Probe::modeGroup (editor).getBounds(), expected.modeGroup);
-    EXPECT_EQ (Probe::panelArea (editor), expected.panel);
+    // Without it the editor base draws its title bar (60 pixels at scale 2) and the logo in it: the fallback keeps
+    // below the bar, inside the base's 24-pixel margins, even though the face description's content is the whole box.
+    TarnwickEditor withoutPanel (processor, facetest::embeddedArtWithout ("panel"));
+    withoutPanel.setSize (1440, 960);
+    const auto belowBar = tarnwickui::layoutFallback ({24, 84, 1392, 852}, 2.0f);
+    EXPECT_EQ (Probe::gate (withoutPanel).getBounds(), belowBar.gate);
+    EXPECT_EQ (Probe::modeGroup (withoutPanel).getBounds(), belowBar.modeGroup);
+    EXPECT_EQ (Probe::panelArea (withoutPanel), belowBar.panel);
 }
 
 // Keys on the face, pressed straight on the editor: what they change and what the host sees.
