@@ -8,3 +8,10 @@ build="${TARNWICK_BUILD_DIR:-$root/build}"
 "$root/scripts/build.sh"
 cd "$build"
 ctest --output-on-failure --parallel "${TARNWICK_JOBS:-$(nproc)}" --timeout 600
+
+# Windows x64 deliverables: cross-built with MinGW-w64 into build-windows/ and tested under Wine.
+# TARNWICK_SKIP_WINDOWS=1 leaves this step out (it builds everything a second time).
+if [ "${TARNWICK_SKIP_WINDOWS:-0}" != 1 ]; then
+    echo "== Windows x64: MinGW-w64 build and tests under Wine (scripts/windows/test.sh) =="
+    "$root/scripts/windows/test.sh"
+fi

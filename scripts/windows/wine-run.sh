@@ -37,13 +37,16 @@ export WINEARCH=win64
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
+# wineboot --init returns once the prefix is set up; the marker says so (the registry files themselves are
+# written later by the server, which may be kept running for a whole test run).
 mkdir -p "$(dirname "$prefix")"
-if [ ! -f "$prefix/system.reg" ]; then
+ready="$prefix/.tarnwick-prefix-ready"
+if [ ! -f "$ready" ]; then
     (
         flock 9
-        if [ ! -f "$prefix/system.reg" ]; then
-            "$wine" wineboot --init </dev/null >/dev/null 2>&1 || true
-            "$(dirname "$wine")/wineserver" --wait 2>/dev/null || true
+        if [ ! -f "$ready" ]; then
+            "$wine" wineboot --init </dev/null >/dev/null 2>&1
+            touch "$ready"
         fi
     ) 9>"$prefix.lock"
 fi

@@ -44,4 +44,7 @@ done
 sleep 2
 import -window "$window" "$screenshot"
 geometry="$(identify -format '%wx%h' "$screenshot")"
-echo "ok: window $window titled Tarnwick, $geometry, photographed into $screenshot"
+# A window that drew nothing (a failed renderer) is one flat colour; any face, text or frame has many.
+colours="$(identify -format '%k' "$screenshot")"
+[ "$colours" -ge 8 ] || { echo "FAIL: the window shows only $colours colours: nothing was drawn" >&2; exit 1; }
+echo "ok: window $window titled Tarnwick, $geometry, $colours colours, photographed into $screenshot"
