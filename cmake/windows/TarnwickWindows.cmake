@@ -32,11 +32,11 @@ endif()
 set(GTest_DIR "${TARNWICK_MINGW_DEPS_DIR}/lib/cmake/GTest" CACHE PATH "GoogleTest built for MinGW")
 
 # Debian's JUCE is repacked without its bundled codecs and reads <zlib.h>, <png.h> and <jpeglib.h>; on
-# Linux its CMake links the system's, for Windows nothing does. Static archives, so every deliverable stays
-# one file; png needs z, so z comes last.
-add_library(tarnwick_mingw_image_libs INTERFACE)
-target_include_directories(tarnwick_mingw_image_libs SYSTEM INTERFACE "${TARNWICK_MINGW_DEPS_DIR}/include")
-target_link_libraries(tarnwick_mingw_image_libs INTERFACE
+# Linux its CMake links the system's, for Windows nothing does. Every target that compiles JUCE's modules
+# needs them (the plug-in's shared code, and any test program with modules of its own), so they go on all
+# targets; a static archive adds only what a program uses. png needs z, so z comes last.
+include_directories(SYSTEM "${TARNWICK_MINGW_DEPS_DIR}/include")
+link_libraries(
     "${TARNWICK_MINGW_DEPS_DIR}/lib/libpng16.a"
     "${TARNWICK_MINGW_DEPS_DIR}/lib/libjpeg.a"
     "${TARNWICK_MINGW_DEPS_DIR}/lib/libz.a")
@@ -48,9 +48,3 @@ add_compile_options("-Dtarget_clones(...)=")
 
 # The Google Benchmark programs are measured on Linux only.
 set(TARNWICK_BUILD_BENCH OFF)
-
-# Call after juce_add_plugin: links the image libraries into the plug-in's shared code, which every
-# deliverable and every JUCE test links.
-function(tarnwick_windows_setup_plugin shared_code_target)
-    target_link_libraries(${shared_code_target} PUBLIC tarnwick_mingw_image_libs)
-endfunction()

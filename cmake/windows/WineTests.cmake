@@ -18,8 +18,26 @@ set(TARNWICK_TEST_CASES_NOT_ON_WINDOWS
     EditorBaseTest.InitialSizeWithoutAScreenIsOneAndAHalfTimesTheDesign
 )
 
+# Test programs left out of the Windows build, with the reason. Their tests run in the Linux build.
+set(TARNWICK_TEST_PROGRAMS_NOT_ON_WINDOWS
+    # Replaces the global allocation functions using C11 aligned_alloc, which Windows' C runtime lacks
+    # (it has _aligned_malloc, with its own free).
+    tarnwick_realtime_tests
+    # Is given the VST3's place as a Unix path (TARNWICK_VST3_BINARY), which a Windows program cannot open;
+    # under Wine the same file is Z:\ followed by that path with backslashes.
+    tarnwick_vst3host_tests
+)
+
+# Test programs that talk to an X server themselves (they link X11::X11) cannot run on Windows: in this build
+# X11::X11 is a marker with nothing behind it, and such programs are left out of the build and the test run
+# (see below). Their tests run in the Linux build.
+if(NOT TARGET X11::X11)
+    add_library(X11::X11 INTERFACE IMPORTED GLOBAL)
+endif()
+
 # Same signature as GoogleTest's; TEST_PREFIX/TEST_SUFFIX name the one test, EXTRA_ARGS, WORKING_DIRECTORY
-# and PROPERTIES apply to it, the discovery options have nothing to do.
+# and PROPERTIES apply to it, the discovery options have nothing to do. The test is added when its folder's
+# CMakeLists.txt is done, once the program's libraries are all known.
 function(gtest_discover_tests target)
     cmake_parse_arguments(arg "NO_PRETTY_TYPES;NO_PRETTY_VALUES"
         "TEST_PREFIX;TEST_SUFFIX;WORKING_DIRECTORY;TEST_LIST;DISCOVERY_TIMEOUT;XML_OUTPUT_DIR;DISCOVERY_MODE"
@@ -33,16 +51,38 @@ function(gtest_discover_tests target)
     endif()
     list(APPEND command ${arg_EXTRA_ARGS})
 
-    if(arg_WORKING_DIRECTORY)
-        add_test(NAME ${name} COMMAND ${command} WORKING_DIRECTORY "${arg_WORKING_DIRECTORY}")
-    else()
-        add_test(NAME ${name} COMMAND ${command})
-    endif()
-    if(arg_PROPERTIES)
-        set_tests_properties(${name} PROPERTIES ${arg_PROPERTIES})
-    endif()
-    set_property(TEST ${name} APPEND PROPERTY LABELS wine)
+    set_property(GLOBAL PROPERTY tarnwick_wine_test_${name}_command "${command}")
+    set_property(GLOBAL PROPERTY tarnwick_wine_test_${name}_directory "${arg_WORKING_DIRECTORY}")
+    set_property(GLOBAL PROPERTY tarnwick_wine_test_${name}_properties "${arg_PROPERTIES}")
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL tarnwick_add_wine_test [[${target}]] [[${name}]])")
     if(arg_TEST_LIST)
         set(${arg_TEST_LIST} ${name} PARENT_SCOPE)
     endif()
+endfunction()
+
+function(tarnwick_add_wine_test target name)
+    if(target IN_LIST TARNWICK_TEST_PROGRAMS_NOT_ON_WINDOWS)
+        set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+        message(STATUS "Windows build: ${target} is left out (see cmake/windows/WineTests.cmake)")
+        return()
+    endif()
+    get_target_property(libraries ${target} LINK_LIBRARIES)
+    if("X11::X11" IN_LIST libraries)
+        set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+        message(STATUS "Windows build: ${target} talks to an X server itself; it runs in the Linux build only")
+        return()
+    endif()
+
+    get_property(command GLOBAL PROPERTY tarnwick_wine_test_${name}_command)
+    get_property(directory GLOBAL PROPERTY tarnwick_wine_test_${name}_directory)
+    get_property(properties GLOBAL PROPERTY tarnwick_wine_test_${name}_properties)
+    if(directory)
+        add_test(NAME ${name} COMMAND ${command} WORKING_DIRECTORY "${directory}")
+    else()
+        add_test(NAME ${name} COMMAND ${command})
+    endif()
+    if(properties)
+        set_tests_properties(${name} PROPERTIES ${properties})
+    endif()
+    set_property(TEST ${name} APPEND PROPERTY LABELS wine)
 endfunction()
