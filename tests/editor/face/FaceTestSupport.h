@@ -5,6 +5,7 @@
 #include <PluginEditor/TarnwickEditor.h>
 #include <TarnwickProcessor.h>
 
+#include <HostView.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // What the tests may see of a TarnwickEditor beyond its public face.
@@ -25,24 +26,7 @@ struct TarnwickEditorProbe
 
 namespace facetest
 {
-// What the host sees of one parameter: value changes and gesture begins and ends.
-struct HostView final : juce::AudioProcessorParameter::Listener
-{
-    explicit HostView (juce::AudioProcessorParameter& p)
-        : parameter (p)
-    {
-        parameter.addListener (this);
-    }
-    ~HostView() override { parameter.removeListener (this); }
-
-    void parameterValueChanged (int, float) override { ++valueChanges; }
-    void parameterGestureChanged (int, bool starting) override { ++(starting ? gestureBegins : gestureEnds); }
-
-    juce::AudioProcessorParameter& parameter;
-    int valueChanges = 0;
-    int gestureBegins = 0;
-    int gestureEnds = 0;
-};
+using ::HostView;
 
 juce::RangedAudioParameter& parameter (TarnwickProcessor& p, const char* id);
 float plainValue (TarnwickProcessor& p, const char* id);

@@ -77,7 +77,7 @@ struct FaceGate : ::testing::Test
     GearTestProcessor processor;
     HostView host { processor.gear() };
     kw::Skin skin; // no pictures: enough for the motion, which reads only the lever model
-    GearGate gate { processor.tree, paramids::kGear };
+    GearGate gate { processor.parameterTree, paramids::kGear };
 
     void layOut (int width)
     {
@@ -168,7 +168,7 @@ TEST (FaceGatePainting, DrawsBootKnobAndMarkerAndRewarpsOnlyForANewDensity)
     GearTestProcessor processor;
     kw::ArtStore store (faceArt());
     auto skin = store.makeSkin();
-    GearGate gate (processor.tree, paramids::kGear);
+    GearGate gate (processor.parameterTree, paramids::kGear);
     gate.setBounds (0, 0, 720, 480);
     gate.setFaceLayout (&skin, printAreas(), {});
 
@@ -217,7 +217,7 @@ TEST (FlatGatePainting, KnobCarriesTheGearsNameOnlyAtRest)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     GearTestProcessor processor;
-    GearGate gate (processor.tree, paramids::kGear);
+    GearGate gate (processor.parameterTree, paramids::kGear);
     gate.setBounds (0, 0, 400, 300);
 
     auto knobPixels = [&gate]
@@ -263,7 +263,7 @@ TEST (GearGateKeyboardNavigation, AnyKeyThatReachesTheGateTurnsFocusRingsOn)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     GearTestProcessor processor;
-    GearGate gate (processor.tree, paramids::kGear);
+    GearGate gate (processor.parameterTree, paramids::kGear);
     EXPECT_TRUE (keyboardNavigationActive (gate)) << "on its own the gate shows its focus";
 
     EditorWithNavigation editor;

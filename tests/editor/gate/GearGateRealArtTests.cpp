@@ -29,7 +29,7 @@ TEST (GearGateWithProductArt, NeutralBootMatchesThePicture)
     auto skin = store.makeSkin();
     ASSERT_NE (skin.find ("boot"), nullptr);
 
-    GearGate gate (processor.tree, paramids::kGear);
+    GearGate gate (processor.parameterTree, paramids::kGear);
     gate.setBounds (0, 0, 720, 480);
     gate.setFaceLayout (&skin, {}, {});
 

@@ -45,7 +45,7 @@ struct FlatGate : ::testing::Test
 
     void makeGate()
     {
-        gate = std::make_unique<GearGate> (processor.tree, paramids::kGear);
+        gate = std::make_unique<GearGate> (processor.parameterTree, paramids::kGear);
         gate->setSize (300, 200);
     }
 
@@ -396,7 +396,7 @@ TEST_F (FlatGate, PressOnTheRestingKnobReachesTheKnobNotThePrintButtonUnderIt)
 
 TEST_F (FlatGate, PressesAndKeysLeaveAParameterlessGateInert)
 {
-    GearGate lonely (processor.tree, "nothing");
+    GearGate lonely (processor.parameterTree, "nothing");
     lonely.setSize (300, 200);
     EXPECT_EQ (lonely.getNumPrintButtons(), 0);
     EXPECT_EQ (lonely.getNumChildComponents(), 0);
@@ -424,7 +424,7 @@ TEST (GearGateChoices, FewerChoicesGiveFewerButtonsAndClampedValues)
     GearTestProcessor processor ({ "N", "1", "2" });
     processor.gear().setValueNotifyingHost (1.0f);
 
-    GearGate gate (processor.tree, paramids::kGear);
+    GearGate gate (processor.parameterTree, paramids::kGear);
     gate.setSize (300, 200);
     ASSERT_EQ (gate.getNumPrintButtons(), 3);
     EXPECT_EQ (gate.getCurrentIndex(), 2);
@@ -439,8 +439,8 @@ TEST (GearGateIds, EachGateTakesARadioGroupOfItsOwn)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     GearTestProcessor processor;
-    GearGate first (processor.tree, paramids::kGear);
-    GearGate second (processor.tree, paramids::kGear);
+    GearGate first (processor.parameterTree, paramids::kGear);
+    GearGate second (processor.parameterTree, paramids::kGear);
     const int id = first.getPrintButton (0)->getRadioGroupId();
     EXPECT_GE (id, 31232);
     EXPECT_EQ (second.getPrintButton (6)->getRadioGroupId(), id + 1);
