@@ -31,23 +31,17 @@ juce::XmlElement* findParam (juce::XmlElement& root, const juce::String& id)
 }
 } // namespace
 
-bool holdsAllItsText (const void* data, int sizeInBytes)
-{
-    // Bytes 0 to 3 are the wrapper's magic number, 4 to 7 the text length; the text follows.
-    constexpr int kHeaderBytes = 8;
-    if (data == nullptr || sizeInBytes <= kHeaderBytes)
-        return false;
-    const auto declaredLength = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    return static_cast<juce::uint64> (declaredLength) <= static_cast<juce::uint64> (sizeInBytes - kHeaderBytes);
-}
-
-void migrateToCurrentVersion (juce::XmlElement& root)
+void migrateToCurrentVersion (juce::XmlElement& root, juce::StringArray* dropped)
 {
     // A root in another case is accepted on load; the next save must still write "STATE".
     root.setTagName (kStateType);
 
     for (auto* name : kDroppedAttributes)
+    {
+        if (dropped != nullptr && root.hasAttribute (name))
+            dropped->add (juce::String (name) + ": written by older builds, no longer read");
         root.removeAttribute (name);
+    }
 
     const int version = root.getIntAttribute (kVersionAttribute, 1);
     if (version < kCurrentVersion)
@@ -77,9 +71,7 @@ void fillInDefaults (juce::XmlElement& root, const juce::Array<juce::AudioProces
             child->setAttribute (kIdAttribute, ranged->paramID);
         }
 
-        const bool hasFiniteValue =
-            child->hasAttribute (kValueAttribute) && std::isfinite (child->getDoubleAttribute (kValueAttribute));
-        if (!hasFiniteValue)
+        if (!child->hasAttribute (kValueAttribute))
             child->setAttribute (kValueAttribute, ranged->convertFrom0to1 (ranged->getDefaultValue()));
     }
 }

@@ -15,16 +15,12 @@ inline constexpr const char* kVersionAttribute = "tarnwickStateVersion";
 // Version 2 added Neutral at gear index 0; version 1 (and every state without a version) counted from gear 1.
 inline constexpr int kCurrentVersion = 2;
 
-// False when a block in JUCE's binary XML wrapper declares more text than it holds: a truncated block, which JUCE's
-// lenient parser could otherwise read as a complete document missing its last parameters.
-bool holdsAllItsText (const void* data, int sizeInBytes);
-
 // Brings a loaded document to the live tree's current form, in place: names the root "STATE" whatever its case,
-// drops the attributes older builds wrote, moves version-1 gear indices up by one into 1 to 6, and removes the
-// version attribute.
-void migrateToCurrentVersion (juce::XmlElement& root);
+// drops the attributes older builds wrote (noting each in `dropped` when given), moves version-1 gear indices up by
+// one into 1 to 6, and removes the version attribute.
+void migrateToCurrentVersion (juce::XmlElement& root, juce::StringArray* dropped = nullptr);
 
-// Makes every parameter's value in the document a finite number: a parameter with no "PARAM" child, with no value,
-// or with a value that is not finite gets its default, so that loading sets every parameter and never sets NaN.
+// Gives every parameter an entry with a value: a parameter with no "PARAM" child, or one with no value, gets its
+// default, so that loading sets every parameter.
 void fillInDefaults (juce::XmlElement& root, const juce::Array<juce::AudioProcessorParameter*>& parameters);
 } // namespace tarnwickstate

@@ -34,6 +34,10 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    // Loads a saved state block if it is one this processor accepts (see tarnwickstate::readStateBlock) and says
+    // whether it did; a refused block changes nothing. setStateInformation is this without the answer. Message thread.
+    bool loadState (const void* data, size_t sizeInBytes);
+
     // Double precision is not offered; JUCE's own versions stay.
     using juce::AudioProcessor::processBlock;
     using juce::AudioProcessor::processBlockBypassed;

@@ -1,5 +1,6 @@
 // Saving and restoring TarnwickProcessor's state: the parameter tree as XML in JUCE's binary wrapper, with a version
 // so that older states can be migrated. Runs on the message thread.
+#include "StateBlockReader.h"
 #include "StateMigration.h"
 #include "TarnwickProcessor.h"
 
@@ -15,15 +16,17 @@ void TarnwickProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TarnwickProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // Anything that is not our wrapped XML, whole, is ignored, and every parameter keeps its value.
-    if (!tarnwickstate::holdsAllItsText (data, sizeInBytes))
-        return;
+    if (sizeInBytes > 0)
+        loadState (data, static_cast<size_t> (sizeInBytes));
+}
 
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || !xml->hasTagName (tarnwickstate::kStateType))
-        return;
+bool TarnwickProcessor::loadState (const void* data, size_t sizeInBytes)
+{
+    // Anything refused is ignored whole, and every parameter keeps its value.
+    const auto reading = tarnwickstate::readStateBlock (data, sizeInBytes, getParameters());
+    if (!reading.accepted())
+        return false;
 
-    tarnwickstate::migrateToCurrentVersion (*xml);
-    tarnwickstate::fillInDefaults (*xml, getParameters());
-    parameterTree.replaceState (juce::ValueTree::fromXml (*xml));
+    parameterTree.replaceState (juce::ValueTree::fromXml (*reading.document));
+    return true;
 }

@@ -1,9 +1,9 @@
 #include "ClapStateStreams.h"
 
+#include <StateBlockReader.h>
+
 namespace
 {
-// Far beyond any state of ours (a few hundred bytes); stops a runaway stream from eating memory.
-constexpr size_t kMaxStateBytes = 16 * 1024 * 1024;
 constexpr size_t kReadChunkBytes = 4096;
 } // namespace
 
@@ -47,26 +47,9 @@ bool readWholeStream (const clapabi::clap_istream_t& stream, juce::MemoryBlock& 
             return true;
 
         if (static_cast<uint64_t> (got) > sizeof (chunk) ||
-            block.getSize() + static_cast<size_t> (got) > kMaxStateBytes)
+            block.getSize() + static_cast<size_t> (got) > tarnwickstate::kMaxStateBytes)
             return false;
 
         block.append (chunk, static_cast<size_t> (got));
     }
-}
-
-bool isStateTheProcessorReads (juce::AudioProcessor& processor, const juce::MemoryBlock& block)
-{
-    if (block.getSize() == 0 || block.getSize() > static_cast<size_t> (std::numeric_limits<int>::max()))
-        return false;
-
-    const auto candidate = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
-
-    if (candidate == nullptr)
-        return false;
-
-    juce::MemoryBlock current;
-    processor.getStateInformation (current);
-    const auto own = juce::AudioProcessor::getXmlFromBinary (current.getData(), static_cast<int> (current.getSize()));
-
-    return own != nullptr && candidate->hasTagName (own->getTagName());
 }

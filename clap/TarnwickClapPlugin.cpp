@@ -4,6 +4,8 @@
 #include "ClapStateStreams.h"
 #include "ClapStrings.h"
 
+#include <TarnwickProcessor.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -371,14 +373,20 @@ bool TarnwickClapPlugin::saveState (const clapabi::clap_ostream_t& stream)
 bool TarnwickClapPlugin::loadState (const clapabi::clap_istream_t& stream)
 {
     juce::MemoryBlock state;
+    auto* tarnwick = dynamic_cast<TarnwickProcessor*> (processor.get());
 
-    if (!readWholeStream (stream, state) || !isStateTheProcessorReads (*processor, state))
+    if (tarnwick == nullptr || !readWholeStream (stream, state))
         return false;
 
+    // The host hears exactly the processor's own verdict on the block.
+    bool accepted = false;
     {
         const ScopedHostChange fromHost (stateLoadThread);
-        processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        accepted = tarnwick->loadState (state.getData(), state.getSize());
     }
+
+    if (!accepted)
+        return false;
 
     if (hostParams != nullptr && hostParams->rescan != nullptr)
         hostParams->rescan (&host, clapabi::CLAP_PARAM_RESCAN_VALUES);

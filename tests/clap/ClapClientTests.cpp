@@ -5,8 +5,12 @@
 #include "TarnwickClapPlugin.h"
 
 #include <ParameterIds.h>
+#include <StateBlockReader.h>
+#include <StateBlocks.h>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 extern "C" const clapabi::clap_plugin_entry_t clap_entry;
 
@@ -128,4 +132,44 @@ TEST (ClapParameterIds, AreJucesStringHashWithTheTopBitKept)
     for (const auto& c : {Case{"gear", 0x0030598fu}, Case{"blend", 0x0597a051u}, Case{"mode", 0x003339a3u},
                           Case{"bypass", 0xae186ce8u}})
         EXPECT_EQ (ClapParameters::idForStringId (c.stringId), c.id) << c.stringId;
+}
+
+TEST_F (ClapClientTest, LoadReportsExactlyTheProcessorsVerdictOnFuzzedStates)
+{
+    const auto* state = TestHost::extension<clap_plugin_state_t> (plugin, CLAP_EXT_STATE);
+    ASSERT_NE (state, nullptr);
+    auto& processor = TarnwickClapPlugin::from (plugin).getProcessor();
+
+    std::vector<stateblocks::Bytes> seeds;
+    for (const float gear : {0.0f, 3.0f, 6.0f})
+    {
+        changeAsEditor (parameter (plugin, paramids::kGear), gear);
+        MemoryOStream saved;
+        ASSERT_TRUE (state->save (plugin, saved.get()));
+        seeds.push_back (saved.bytes);
+    }
+    seeds.push_back (stateblocks::wrapText (R"(<STATE singerLevelDb="-9"><PARAM id="gear" value="4"/></STATE>)"));
+
+    stateblocks::Mutator mutator (seeds, 7);
+    testsupport::Watchdog watchdog (std::chrono::milliseconds (5000));
+    int accepted = 0, refused = 0;
+
+    for (int i = 0; i < 4000; ++i)
+    {
+        const auto block = mutator.next();
+        const bool verdict =
+            tarnwickstate::readStateBlock (block.data(), block.size(), processor.getParameters()).accepted();
+
+        MemoryIStream in (block);
+        watchdog.begin ("CLAP load of fuzzed block " + std::to_string (i) + ": " + stateblocks::hexOf (block));
+        const bool loaded = state->load (plugin, in.get());
+        watchdog.end();
+
+        ASSERT_EQ (loaded, verdict) << "fuzzed block " << i << ": " << stateblocks::hexOf (block);
+        ++(loaded ? accepted : refused);
+    }
+
+    std::cout << "  4000 fuzzed blocks through the CLAP client: " << accepted << " loaded, " << refused << " refused\n";
+    EXPECT_GT (accepted, 0);
+    EXPECT_GT (refused, 0);
 }

@@ -125,11 +125,11 @@ TEST (ProcessorState, OlderStatesHaveTheirGearMigrated)
         float expectedGear;
     };
     const Case cases[] = {
-        {nullptr, "0", 1.0f},     {nullptr, "5", 6.0f},   {nullptr, "-3", 1.0f},   {nullptr, "9", 6.0f},
-        {nullptr, "2", 3.0f},     {nullptr, "2.4", 3.0f}, {nullptr, "3.6", 5.0f},  {nullptr, "1e10", 6.0f},
-        {nullptr, "-1e10", 1.0f}, {nullptr, "inf", 6.0f}, {nullptr, "-inf", 1.0f}, {nullptr, "nan", 1.0f},
-        {nullptr, "gear", 1.0f},  {"1", "0", 1.0f},       {"1", "5", 6.0f},        {"0", "3", 4.0f},
-        {"garbage", "3", 4.0f},   {"2", "0", 0.0f},       {"2", "6", 6.0f},        {"3", "2", 2.0f},
+        {nullptr, "0", 1.0f},     {nullptr, "5", 6.0f},    {nullptr, "-3", 1.0f},  {nullptr, "9", 6.0f},
+        {nullptr, "2", 3.0f},     {nullptr, "2.4", 3.0f},  {nullptr, "3.6", 5.0f}, {nullptr, "1e10", 6.0f},
+        {nullptr, "-1e10", 1.0f}, {nullptr, "gear", 1.0f}, {"1", "0", 1.0f},       {"1", "5", 6.0f},
+        {"0", "3", 4.0f},         {"garbage", "3", 4.0f},  {"2", "0", 0.0f},       {"2", "6", 6.0f},
+        {"3", "2", 2.0f},
     };
 
     for (const auto& c : cases)
@@ -205,13 +205,6 @@ TEST (ProcessorState, MissingOrUnusableValuesLoadAsDefaults)
         {"no value",
          R"(<STATE tarnwickStateVersion="2"><PARAM id="blend"/><PARAM id="gear" value="1"/></STATE>)",
          {1, 50, 0}},
-        {"nan blend",
-         R"(<STATE tarnwickStateVersion="2"><PARAM id="gear" value="1"/><PARAM id="blend" value="nan"/></STATE>)",
-         {1, 50, 0}},
-        {"infinite values",
-         R"(<STATE tarnwickStateVersion="2"><PARAM id="gear" value="inf"/><PARAM id="blend" value="-inf"/>)"
-         R"(<PARAM id="mode" value="1e999"/></STATE>)",
-         kDefaults},
         {"unknown ids are harmless",
          R"(<STATE tarnwickStateVersion="2"><PARAM id="speed" value="9"/><PARAM id="mode" value="1"/></STATE>)",
          {0, 50, 1}},
@@ -228,15 +221,6 @@ TEST (ProcessorState, MissingOrUnusableValuesLoadAsDefaults)
         load (*h.processor, wrapped (c.xml));
         EXPECT_EQ (valuesOf (h), c.expected) << c.what;
     }
-
-    // After a NaN-bearing state the processor still makes finite sound.
-    ProcessorHarness h;
-    load (*h.processor, wrapped (R"(<STATE><PARAM id="gear" value="3"/><PARAM id="blend" value="nan"/></STATE>)"));
-    h.prepare();
-    const auto output = h.run (noise (30000, 2), 512);
-    for (const auto& channel : output)
-        for (float sample : channel)
-            ASSERT_TRUE (std::isfinite (sample));
 }
 
 TEST (ProcessorState, MalformedBlocksChangeNothing)

@@ -1,6 +1,7 @@
 // Tarnwick.vst3 as a host sees it: loaded from the build tree through JUCE's VST3 hosting, with nothing of the
 // plug-in's code linked in.
 #include <ParameterDefinitions.h>
+#include <Watchdog.h>
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -202,4 +203,54 @@ TEST_F (Vst3Host, StateRoundTripsThroughThePluginBinary)
         juce::AudioProcessor::getXmlFromBinary (savedAgain.getData(), static_cast<int> (savedAgain.getSize()));
     ASSERT_NE (againXml, nullptr);
     EXPECT_EQ (againXml->getChildByName ("IComponent")->getAllSubText(), componentState->getAllSubText());
+}
+
+TEST_F (Vst3Host, HarmfulStateInTheHostsWrapperIsRefused)
+{
+    const auto source = load();
+    ASSERT_NE (source, nullptr);
+    source->prepareToPlay (44100.0, 512);
+    for (int i = 0; i < 3; ++i)
+        source->getParameters()[i]->setValueNotifyingHost (1.0f);
+    processLeft (*source, std::vector<float> (512));
+    juce::MemoryBlock saved;
+    source->getStateInformation (saved);
+
+    // The host's wrapper around the plug-in's block, with the plug-in's block swapped for a harmful one.
+    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+    ASSERT_NE (hostXml, nullptr);
+    auto* componentState = hostXml->getChildByName ("IComponent");
+    ASSERT_NE (componentState, nullptr);
+
+    const auto wrap = [] (const std::string& text)
+    {
+        juce::MemoryOutputStream block;
+        block.writeInt (0x21324356);
+        block.writeInt (static_cast<int> (text.size()));
+        block.write (text.data(), text.size());
+        block.writeByte (0);
+        return block.getMemoryBlock();
+    };
+
+    testsupport::Watchdog watchdog (std::chrono::milliseconds (5000));
+    for (const auto& harmful :
+         {std::string ("<STATE><?x?>1</STATE>"), std::string ("<S>\xe2"),
+          std::string (R"(<STATE><PARAM id="blend" value="50"/><PARAM id="blend" value="nan"/></STATE>)")})
+    {
+        SCOPED_TRACE (harmful);
+        componentState->deleteAllTextElements();
+        componentState->addTextElement (wrap (harmful).toBase64Encoding());
+        juce::MemoryBlock crafted;
+        juce::AudioProcessor::copyXmlToBinary (*hostXml, crafted);
+
+        const auto target = load();
+        ASSERT_NE (target, nullptr);
+        target->getParameters()[1]->setValueNotifyingHost (0.25f);
+        watchdog.begin ("loading a harmful state through the VST3 client: " + harmful);
+        target->setStateInformation (crafted.getData(), static_cast<int> (crafted.getSize()));
+        watchdog.end();
+        EXPECT_EQ (target->getParameters()[0]->getCurrentValueAsText(), "N");
+        EXPECT_EQ (target->getParameters()[1]->getCurrentValueAsText(), "25.0");
+        EXPECT_EQ (target->getParameters()[2]->getCurrentValueAsText(), "Insert");
+    }
 }
