@@ -1,5 +1,6 @@
 #include "TarnwickProcessor.h"
 
+#include "FiniteParameters.h"
 #include "ParameterDefinitions.h"
 #include "PluginEditor/TarnwickEditor.h"
 
@@ -33,19 +34,20 @@ juce::AudioProcessorValueTreeState::ParameterLayout TarnwickProcessor::createPar
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{paramids::kGear, kGearVersionHint},
-                                                              kGearName, toStringArray (kGearChoices),
-                                                              kGearDefaultIndex));
+    layout.add (std::make_unique<tarnwickparams::ChoiceParameter> (juce::ParameterID{paramids::kGear, kGearVersionHint},
+                                                                   kGearName, toStringArray (kGearChoices),
+                                                                   kGearDefaultIndex));
 
-    const juce::NormalisableRange<float> blendRange{kBlendMin, kBlendMax, kBlendInterval, 1.0f, false};
+    const auto blendRange =
+        tarnwickparams::withNaNAs (kBlendDefault, {kBlendMin, kBlendMax, kBlendInterval, 1.0f, false});
     layout.add (std::make_unique<juce::AudioParameterFloat> (
         juce::ParameterID{paramids::kBlend, kBlendVersionHint}, kBlendName, blendRange, kBlendDefault,
         juce::AudioParameterFloatAttributes().withStringFromValueFunction ([] (float value, int /*maximumStringLength*/)
                                                                            { return juce::String (value, 1); })));
 
-    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{paramids::kMode, kModeVersionHint},
-                                                              kModeName, toStringArray (kModeChoices),
-                                                              kModeDefaultIndex));
+    layout.add (std::make_unique<tarnwickparams::ChoiceParameter> (juce::ParameterID{paramids::kMode, kModeVersionHint},
+                                                                   kModeName, toStringArray (kModeChoices),
+                                                                   kModeDefaultIndex));
     return layout;
 }
 

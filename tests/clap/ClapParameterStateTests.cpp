@@ -4,6 +4,8 @@
 
 #include <Watchdog.h>
 
+#include <limits>
+
 using namespace claptest;
 
 namespace
@@ -181,6 +183,31 @@ TEST_F (ClapPluginTest, RejectsCorruptStateAndKeepsEveryValue)
     }
 
     EXPECT_TRUE (host->rescanFlags.empty());
+}
+
+TEST_F (ClapPluginTest, ValuesThatAreNotFiniteAreIgnored)
+{
+    setOffline ({{kGearId, 4}, {kBlendId, 70}, {kModeId, 1}});
+    activate (44100.0, 256);
+
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    InputEvents events;
+    for (const auto id : {kGearId, kBlendId, kModeId})
+        for (size_t i = 0; i < std::size (bad); ++i)
+            events.addParamValue (static_cast<uint32_t> (10 * i), id, bad[i]);
+
+    std::vector<float> in (256, 0.1f), outL, outR;
+    ASSERT_EQ (processStereo (plugin, in, in, outL, outR, events), CLAP_PROCESS_CONTINUE);
+    plugin->stop_processing (plugin);
+    processing = false;
+    setOffline ({{kBlendId, bad[0]}, {kGearId, bad[2]}});
+
+    EXPECT_EQ (value (kGearId), 4);
+    EXPECT_EQ (value (kBlendId), 70);
+    EXPECT_EQ (value (kModeId), 1);
+    for (float sample : outL)
+        ASSERT_TRUE (std::isfinite (sample));
 }
 
 TEST_F (ClapPluginTest, LoadSaysExactlyWhetherTheStateWasTaken)

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 // The bundle directory, three levels above the library (Tarnwick.vst3/Contents/x86_64-linux/Tarnwick.so).
@@ -68,6 +71,31 @@ protected:
             std::copy_n (buffer.getReadPointer (0), n, output.data() + start);
         }
         return output;
+    }
+
+    // The plug-in's own state block inside the host's wrapper (JUCE's VST3 hosting keeps it in "IComponent").
+    static std::unique_ptr<juce::XmlElement> pluginStateOf (juce::AudioPluginInstance& instance)
+    {
+        juce::MemoryBlock saved;
+        instance.getStateInformation (saved);
+        const auto hostXml =
+            juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+        if (hostXml == nullptr || hostXml->getChildByName ("IComponent") == nullptr)
+            return {};
+        juce::MemoryBlock componentBlock;
+        if (!componentBlock.fromBase64Encoding (hostXml->getChildByName ("IComponent")->getAllSubText()))
+            return {};
+        return juce::AudioProcessor::getXmlFromBinary (componentBlock.getData(),
+                                                       static_cast<int> (componentBlock.getSize()));
+    }
+
+    static std::vector<float> noise (size_t length)
+    {
+        juce::Random random (5);
+        std::vector<float> signal (length);
+        for (auto& sample : signal)
+            sample = 0.9f * (2.0f * random.nextFloat() - 1.0f);
+        return signal;
     }
 
     static inline std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceRuntime;
@@ -203,6 +231,39 @@ TEST_F (Vst3Host, StateRoundTripsThroughThePluginBinary)
         juce::AudioProcessor::getXmlFromBinary (savedAgain.getData(), static_cast<int> (savedAgain.getSize()));
     ASSERT_NE (againXml, nullptr);
     EXPECT_EQ (againXml->getChildByName ("IComponent")->getAllSubText(), componentState->getAllSubText());
+}
+
+TEST_F (Vst3Host, NaNFromTheHostNeverReachesAParameter)
+{
+    const auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (44100.0, 512);
+    auto& parameters = instance->getParameters();
+
+    // Off the audio thread (setParamNormalized) and then with a block (a process-time change).
+    for (int i = 0; i < 3; ++i)
+        parameters[i]->setValueNotifyingHost (0.6f);
+    processLeft (*instance, std::vector<float> (512));
+    for (int i = 0; i < 3; ++i)
+        parameters[i]->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    const auto output = processLeft (*instance, noise (4096));
+
+    for (float sample : output)
+        ASSERT_TRUE (std::isfinite (sample));
+
+    // What the plug-in holds, as its saved state shows: each parameter at its default.
+    const auto ours = pluginStateOf (*instance);
+    ASSERT_NE (ours, nullptr);
+    const std::map<juce::String, double> defaults{
+        {paramids::kGear, 0.0}, {paramids::kBlend, 50.0}, {paramids::kMode, 0.0}};
+    ASSERT_EQ (ours->getNumChildElements(), 3);
+    for (auto* entry : ours->getChildIterator())
+    {
+        const auto id = entry->getStringAttribute ("id");
+        SCOPED_TRACE (id);
+        EXPECT_EQ (entry->getDoubleAttribute ("value"), defaults.at (id));
+    }
+    instance->releaseResources();
 }
 
 TEST_F (Vst3Host, HarmfulStateInTheHostsWrapperIsRefused)
