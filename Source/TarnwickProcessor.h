@@ -18,6 +18,7 @@ public:
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
+    void reset() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     double getTailLengthSeconds() const override;
@@ -51,11 +52,15 @@ private:
     void passThrough (juce::AudioBuffer<float>& buffer);
     void processWithNeutralFade (juce::AudioBuffer<float>& buffer, int numInputChannels, float target);
     void followHostTempo();
+    void takeResetRequest();
 
     // The tree's plain values, read once per block by the audio thread without locking.
     std::atomic<float>* gearParameter = nullptr;  // choice index 0 to 6 as a float
     std::atomic<float>* blendParameter = nullptr; // 0 to 100
     std::atomic<float>* modeParameter = nullptr;  // 0 Insert, 1 Send
+
+    // Set by reset() on whatever thread the client calls it; the audio thread takes it at its next block.
+    std::atomic<bool> resetRequested{false};
 
     DelayEngine engine;
     bool needsReset = false;                      // the next block that runs the engine resets it first

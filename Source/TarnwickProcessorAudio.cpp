@@ -46,9 +46,23 @@ void TarnwickProcessor::prepareToPlay (double sampleRate, int maximumExpectedSam
     setLatencySamples (0);
 }
 
+void TarnwickProcessor::reset()
+{
+    // Hosts call this from their own threads (JUCE's VST3 client when processing stops, the CLAP client from the
+    // audio thread), possibly while a block runs: so it only asks, and the audio thread clears the engine itself.
+    resetRequested.store (true);
+}
+
+void TarnwickProcessor::takeResetRequest()
+{
+    if (resetRequested.exchange (false))
+        needsReset = true;
+}
+
 void TarnwickProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
+    takeResetRequest();
 
     const int numSamples = buffer.getNumSamples();
     const int numInputChannels = std::min (2, getMainBusNumInputChannels());
@@ -95,6 +109,7 @@ void TarnwickProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 void TarnwickProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
+    takeResetRequest();
     passThrough (buffer);
     needsReset = true;
 }

@@ -115,7 +115,8 @@ void TarnwickClapPlugin::stopProcessing()
 
 void TarnwickClapPlugin::reset()
 {
-    const juce::ScopedLock lock (processor->getCallbackLock());
+    // Audio thread, never during process: the processor only notes the request, and its next block starts from a
+    // clean engine. No lock is taken.
     processor->reset();
 }
 

@@ -64,3 +64,59 @@ TEST_F (ClapPluginTest, ParameterEventInsideABlockTakesEffectAtItsSample)
     EXPECT_LT (changedR[255], plainR[255]);
     EXPECT_EQ (value (kModeId), 1.0);
 }
+
+namespace
+{
+// Runs a stereo signal through in blocks and returns the larger of the two outputs' magnitudes per sample.
+std::vector<float> render (const clap_plugin_t* plugin,
+                           const std::vector<float>& input,
+                           uint32_t block,
+                           const clap_event_transport_t* transport = nullptr)
+{
+    std::vector<float> loudest;
+    loudest.reserve (input.size());
+    std::vector<float> outL, outR;
+
+    for (size_t start = 0; start < input.size(); start += block)
+    {
+        const auto n = std::min<size_t> (block, input.size() - start);
+        const std::vector<float> in (input.begin() + static_cast<long> (start),
+                                     input.begin() + static_cast<long> (start + n));
+        EXPECT_EQ (processStereo (plugin, in, in, outL, outR, InputEvents(), transport), CLAP_PROCESS_CONTINUE);
+        for (size_t i = 0; i < n; ++i)
+            loudest.push_back (std::max (std::abs (outL[i]), std::abs (outR[i])));
+    }
+    return loudest;
+}
+
+std::vector<float> loudNoise (size_t length)
+{
+    std::vector<float> noise (length);
+    uint32_t state = 12345;
+    for (auto& sample : noise)
+    {
+        state = state * 1664525u + 1013904223u;
+        sample = 0.9f * (static_cast<float> (state >> 8) / 8388608.0f - 1.0f);
+    }
+    return noise;
+}
+
+float peakOf (const std::vector<float>& signal)
+{
+    return signal.empty() ? 0.0f : *std::max_element (signal.begin(), signal.end());
+}
+} // namespace
+
+TEST_F (ClapPluginTest, ResetClearsTheEchoesOfEarlierPlayback)
+{
+    setOffline ({{kGearId, 5}});
+    activate (44100.0, 512);
+
+    render (plugin, loudNoise (44100), 512);
+    const auto echoes = peakOf (render (plugin, std::vector<float> (22050), 512));
+    EXPECT_GT (echoes, 0.01f) << "gear 5 is still ringing";
+
+    plugin->reset (plugin);
+    EXPECT_EQ (peakOf (render (plugin, std::vector<float> (2 * 44100), 512)), 0.0f);
+}
+

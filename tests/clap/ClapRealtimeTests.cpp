@@ -84,7 +84,7 @@ void operator delete[] (void* p, std::size_t) noexcept
 
 using namespace claptest;
 
-TEST (ClapRealtime, ProcessAndFlushAllocateNothing)
+TEST (ClapRealtime, ProcessFlushAndResetAllocateNothing)
 {
     TestHost host (clap_entry);
     const auto* plugin = host.create (TARNWICK_CLAP_ID);
@@ -120,8 +120,13 @@ TEST (ClapRealtime, ProcessAndFlushAllocateNothing)
     armed = true;
 
     for (int round = 0; round < 3; ++round)
+    {
         for (const auto& events : blocks)
             processStereo (plugin, in, in, outL, outR, events, &transport, &out);
+
+        // The host's reset runs on the audio thread too; the next block clears the engine.
+        plugin->reset (plugin);
+    }
 
     plugin->stop_processing (plugin);
     params->flush (plugin, flushEvents.get(), out.get());

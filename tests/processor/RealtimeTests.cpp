@@ -202,6 +202,12 @@ TEST (Realtime, ProcessingNeverAllocates)
         s.block (256, true);
         s.blocks (4, 256);
 
+        // A host's reset (the CLAP client calls it on the audio thread), and the block that clears the engine.
+        armed = true;
+        s.h.processor->reset();
+        armed = false;
+        s.blocks (2, 256);
+
         // Blocks longer than the prepared one, engaged and fading, and odd lengths.
         s.blocks (2, 8192);
         s.h.setGear (paramdefs::kGearNeutral);

@@ -6,6 +6,12 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+// The SDK's interfaces, to stop and start processing the way a host does when its transport stops.
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wnon-virtual-dtor")
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
 #include <cmath>
 #include <limits>
 
@@ -87,6 +93,14 @@ protected:
             return {};
         return juce::AudioProcessor::getXmlFromBinary (componentBlock.getData(),
                                                        static_cast<int> (componentBlock.getSize()));
+    }
+
+    static float peakOf (const std::vector<float>& signal, size_t from = 0)
+    {
+        float peak = 0.0f;
+        for (size_t i = from; i < signal.size(); ++i)
+            peak = std::max (peak, std::abs (signal[i]));
+        return peak;
     }
 
     static std::vector<float> noise (size_t length)
@@ -263,6 +277,36 @@ TEST_F (Vst3Host, NaNFromTheHostNeverReachesAParameter)
         SCOPED_TRACE (id);
         EXPECT_EQ (entry->getDoubleAttribute ("value"), defaults.at (id));
     }
+    instance->releaseResources();
+}
+
+TEST_F (Vst3Host, StoppingProcessingClearsTheEchoes)
+{
+    const auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (44100.0, 512);
+    parameterNamed (*instance, paramdefs::kGearName)->setValueNotifyingHost (5.0f / 6.0f);
+
+    processLeft (*instance, noise (44100));
+    EXPECT_GT (peakOf (processLeft (*instance, std::vector<float> (22050))), 0.01f) << "gear 5 is still ringing";
+
+    // A host stops and restarts processing (JUCE's client resets the processor) without deactivating it.
+    struct ComponentOf : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    instance->getExtensions (visitor);
+    auto* component = visitor.component;
+    ASSERT_NE (component, nullptr);
+    Steinberg::Vst::IAudioProcessor* audio = nullptr;
+    ASSERT_EQ (component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&audio)),
+               Steinberg::kResultOk);
+    audio->setProcessing (false);
+    audio->setProcessing (true);
+    audio->release();
+
+    EXPECT_EQ (peakOf (processLeft (*instance, std::vector<float> (2 * 44100))), 0.0f);
     instance->releaseResources();
 }
 
