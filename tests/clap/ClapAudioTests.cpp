@@ -120,3 +120,20 @@ TEST_F (ClapPluginTest, ResetClearsTheEchoesOfEarlierPlayback)
     EXPECT_EQ (peakOf (render (plugin, std::vector<float> (2 * 44100), 512)), 0.0f);
 }
 
+TEST_F (ClapPluginTest, NothingIsHeardAfterTheTailItReports)
+{
+    // Gear 5 at the slowest tempo it follows, blend at its hottest: the longest echoes there are.
+    setOffline ({{kGearId, 5}, {kBlendId, 100}});
+    activate (44100.0, 1024);
+    const auto* tail = TestHost::extension<clap_plugin_tail_t> (plugin, CLAP_EXT_TAIL);
+    ASSERT_NE (tail, nullptr);
+    const auto tailSamples = tail->get (plugin);
+
+    auto input = loudNoise (44100);
+    input.resize (44100 + tailSamples + 44100, 0.0f);
+    const auto transport = tempoTransport (40.0);
+    const auto out = render (plugin, input, 1024, &transport);
+
+    EXPECT_GT (firstAbove (out, 44100 + 30 * 44100, 0.001f), 0) << "still heard 30 s after the input";
+    EXPECT_EQ (firstAbove (out, 44100 + tailSamples, 0.001f), -1) << "nothing above -60 dBFS after the tail";
+}

@@ -85,7 +85,7 @@ TEST_F (ClapPluginTest, HasOneStereoMainInputAndOutputNamedAsTheProcessorsBuses)
     }
 }
 
-TEST_F (ClapPluginTest, ActivatesAtCommonRatesWithNoLatencyAndATwelveSecondTail)
+TEST_F (ClapPluginTest, ActivatesAtCommonRatesWithNoLatencyAndASixtyFourSecondTail)
 {
     const auto* latency = TestHost::extension<clap_plugin_latency_t> (plugin, CLAP_EXT_LATENCY);
     const auto* tail = TestHost::extension<clap_plugin_tail_t> (plugin, CLAP_EXT_TAIL);
@@ -98,7 +98,7 @@ TEST_F (ClapPluginTest, ActivatesAtCommonRatesWithNoLatencyAndATwelveSecondTail)
     {
         ASSERT_TRUE (plugin->activate (plugin, rate, 1, 512)) << rate;
         EXPECT_EQ (latency->get (plugin), 0u);
-        EXPECT_EQ (tail->get (plugin), static_cast<uint32_t> (12 * rate));
+        EXPECT_EQ (tail->get (plugin), static_cast<uint32_t> (64 * rate));
 
         ASSERT_TRUE (plugin->start_processing (plugin));
         std::vector<float> in (512, 0.25f), outL, outR;

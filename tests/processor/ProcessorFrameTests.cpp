@@ -11,7 +11,7 @@ TEST (ProcessorFrame, AnswersTheHostsFixedQuestions)
     ProcessorHarness h;
     auto& p = *h.processor;
     EXPECT_EQ (p.getName(), "Tarnwick");
-    EXPECT_EQ (p.getTailLengthSeconds(), 12.0);
+    EXPECT_EQ (p.getTailLengthSeconds(), 64.0);
     EXPECT_FALSE (p.acceptsMidi());
     EXPECT_FALSE (p.producesMidi());
     EXPECT_TRUE (p.hasEditor());

@@ -1,4 +1,5 @@
-// What a host relies on when it stops: a reset clears the echoes before the next block.
+// What a host relies on when it stops and renders: a reset clears the echoes before the next block, and nothing is
+// heard after the tail the processor reports.
 #include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -42,3 +43,68 @@ TEST (HostReset, ClearsTheEchoesBeforeTheNextBlock)
               << echoesAfterReset << " after one\n";
 }
 
+TEST (HostTail, NothingIsHeardAfterTheReportedTail)
+{
+    // Every gear at the slowest and fastest tempos the engine follows, blend at its hottest, after a second of
+    // loud noise; and gear 5 with the tone its loop rings longest on, at +12 dBFS.
+    constexpr double rate = 44100.0;
+    constexpr float threshold = 0.001f; // -60 dBFS
+    const int inputLength = static_cast<int> (rate);
+
+    ProcessorHarness probe;
+    const double tail = probe.processor->getTailLengthSeconds();
+    ASSERT_GT (tail, 0.0);
+    const int renderLength = inputLength + static_cast<int> ((tail + 3.0) * rate);
+
+    struct Case
+    {
+        int gear;
+        double bpm;
+        bool tone;
+    };
+    std::vector<Case> cases;
+    for (double bpm : {40.0, 300.0})
+        for (int gear = 1; gear <= paramdefs::kGearReverse; ++gear)
+            cases.push_back ({gear, bpm, false});
+    cases.push_back ({5, 40.0, true});
+
+    double longest = 0.0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("gear ") + juce::String (c.gear) + " at " + juce::String (c.bpm) + " bpm" +
+                      (c.tone ? ", 870 Hz tone" : ""));
+        ProcessorHarness h;
+        FakePlayHead playHead;
+        playHead.bpm = c.bpm;
+        h.processor->setPlayHead (&playHead);
+        h.setGear (c.gear);
+        h.setBlend (100.0f);
+        h.prepare (rate, 512);
+
+        auto input = silence (renderLength);
+        juce::Random random (c.gear);
+        for (int i = 0; i < inputLength; ++i)
+            for (auto& channel : input)
+                channel[static_cast<size_t> (i)] =
+                    c.tone
+                        ? 4.0f *
+                              static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * 870.0 * i / rate))
+                        : 0.9f * (2.0f * random.nextFloat() - 1.0f);
+
+        const auto output = h.run (input, 512);
+        int lastHeard = -1;
+        for (const auto& channel : output)
+            for (int i = inputLength; i < renderLength; ++i)
+                if (std::abs (channel[static_cast<size_t> (i)]) > threshold)
+                    lastHeard = std::max (lastHeard, i);
+
+        const double heard = (lastHeard - inputLength + 1) / rate;
+        std::cout << "  gear " << c.gear << " at " << c.bpm << " bpm" << (c.tone ? ", 870 Hz tone at +12 dBFS" : "")
+                  << ": heard for " << heard << " s after the input\n";
+        EXPECT_GT (lastHeard, inputLength) << "every gear echoes";
+        EXPECT_LT (heard, tail);
+        longest = std::max (longest, heard);
+    }
+
+    EXPECT_GT (longest, 40.0) << "the slowest decay must be in the table";
+}

@@ -135,7 +135,7 @@ TEST_F (Vst3Host, DescribesItselfAsTarnwick)
     ASSERT_NE (instance, nullptr);
     EXPECT_EQ (instance->getName(), "Tarnwick");
     EXPECT_FALSE (instance->acceptsMidi());
-    EXPECT_NEAR (instance->getTailLengthSeconds(), 12.0, 1e-9);
+    EXPECT_NEAR (instance->getTailLengthSeconds(), 64.0, 1e-9);
 }
 
 TEST_F (Vst3Host, ShowsTheThreeParametersAndTheClientsBypass)
