@@ -128,8 +128,7 @@ bool TARNWICK_CLAP_ABI paramsTextToValue (const clap_plugin_t* plugin, clap_id i
     if (entry == nullptr || text == nullptr || value == nullptr)
         return false;
 
-    *value = ClapParameters::plainForText (*entry, juce::String::fromUTF8 (text));
-    return true;
+    return ClapParameters::plainForText (*entry, text, *value);
 }
 
 void TARNWICK_CLAP_ABI paramsFlush (const clap_plugin_t* plugin,

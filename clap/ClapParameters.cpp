@@ -110,6 +110,10 @@ double ClapParameters::toPlain (const Entry& entry, float normalised)
 
 float ClapParameters::toNormalised (const Entry& entry, double plain)
 {
+    // A stepped parameter's value is converted to an integer by a cast, as the params extension says: 0.7 is 0.
+    if (hasIntegerSteps (entry))
+        plain = std::trunc (plain);
+
     if (entry.ranged != nullptr)
         return entry.ranged->convertTo0to1 (static_cast<float> (plain));
 
@@ -137,7 +141,62 @@ juce::String ClapParameters::textFor (const Entry& entry, double plain)
     return entry.parameter->getText (toNormalised (entry, plain), 1024);
 }
 
-double ClapParameters::plainForText (const Entry& entry, const juce::String& text)
+namespace
 {
-    return toPlain (entry, entry.parameter->getValueForText (text));
+// An optional sign, digits with at most one decimal point, and at least one digit: no exponent, no "nan" or "inf".
+bool isPlainDecimal (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    if (*p == '+' || *p == '-')
+        ++p;
+
+    bool digits = false, point = false;
+    for (; !p.isEmpty(); ++p)
+    {
+        if (p.isDigit())
+            digits = true;
+        else if (*p == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
+} // namespace
+
+bool ClapParameters::plainForText (const Entry& entry, const char* text, double& plain)
+{
+    // Every value's text is short plain ASCII. Anything else names no value, and never reaches JUCE's string
+    // classes (which would read past the end of a broken UTF-8 sequence).
+    constexpr size_t kLongestText = 64;
+    size_t length = 0;
+    for (; text[length] != 0; ++length)
+    {
+        const auto byte = static_cast<unsigned char> (text[length]);
+        if (length == kLongestText || byte < 0x20 || byte > 0x7e)
+            return false;
+    }
+
+    const auto trimmed = juce::String (text, length).trim();
+
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (entry.parameter))
+    {
+        const auto index = choice->choices.indexOf (trimmed, true);
+        if (index < 0)
+            return false;
+
+        plain = index;
+        return true;
+    }
+
+    if (entry.ranged == nullptr || !isPlainDecimal (trimmed))
+        return false;
+
+    const auto& range = entry.ranged->getNormalisableRange();
+    const auto number = trimmed.getDoubleValue();
+    if (!(number >= range.start && number <= range.end))
+        return false;
+
+    plain = range.snapToLegalValue (static_cast<float> (number));
+    return true;
 }

@@ -37,6 +37,7 @@ public:
     bool fillInfo (uint32_t index, clapabi::clap_param_info_t& info) const;
 
     static double toPlain (const Entry& entry, float normalised);
+    // Stepped parameters' values are truncated first, as the CLAP params extension defines.
     static float toNormalised (const Entry& entry, double plain);
     static double currentPlainValue (const Entry& entry);
 
@@ -45,7 +46,10 @@ public:
     static void applyHostValue (const Entry& entry, double plain);
 
     static juce::String textFor (const Entry& entry, double plain);
-    static double plainForText (const Entry& entry, const juce::String& text);
+
+    // The plain value a text names: one of a choice's texts (in any case), or a plain decimal number within the
+    // range. False for any other text, so a host never gets a value that is not one of the parameter's.
+    static bool plainForText (const Entry& entry, const char* text, double& plain);
 
 private:
     std::vector<Entry> entries;

@@ -185,6 +185,77 @@ TEST_F (ClapPluginTest, RejectsCorruptStateAndKeepsEveryValue)
     EXPECT_TRUE (host->rescanFlags.empty());
 }
 
+TEST_F (ClapPluginTest, TextsThatNameNoValueGiveNoValue)
+{
+    struct Case
+    {
+        clap_id id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {kGearId, ""},         {kGearId, "garbage"},  {kGearId, "%s%n%s"},
+        {kGearId, "\xff\xfe"}, {kGearId, "N\xe2"},    {kGearId, "3.0"},
+        {kGearId, "7"},        {kGearId, "-1"},       {kGearId, "Reverse"},
+        {kBlendId, ""},        {kBlendId, "garbage"}, {kBlendId, "%s%n%s"},
+        {kBlendId, "\xe2"},    {kBlendId, "nan"},     {kBlendId, "NaN"},
+        {kBlendId, "inf"},     {kBlendId, "-inf"},    {kBlendId, "1e2"},
+        {kBlendId, "150"},     {kBlendId, "-0.5"},    {kBlendId, "50%"},
+        {kBlendId, "5 0"},     {kBlendId, "."},       {kBlendId, "+"},
+        {kModeId, ""},         {kModeId, "garbage"},  {kModeId, "%s%n%s"},
+        {kModeId, "\xc0\x80"}, {kModeId, "0.5"},      {kModeId, "Insert or send"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::string ("\"") + c.text + "\"");
+        double parsed = -12345.0;
+        EXPECT_FALSE (params->text_to_value (plugin, c.id, c.text, &parsed));
+        EXPECT_EQ (parsed, -12345.0) << "nothing is written for a text that names no value";
+    }
+
+    // What does name a value, with the spaces and letter case a person may type.
+    struct Named
+    {
+        clap_id id;
+        const char* text;
+        double value;
+    };
+    for (const auto& n : {Named{kGearId, " r ", 6}, Named{kGearId, "n", 0}, Named{kGearId, "3", 3},
+                          Named{kModeId, "send", 1}, Named{kBlendId, " 12.34 ", 12.3}, Named{kBlendId, "100", 100},
+                          Named{kBlendId, "0", 0}, Named{kBlendId, ".5", 0.5}})
+    {
+        SCOPED_TRACE (n.text);
+        double parsed = -1.0;
+        ASSERT_TRUE (params->text_to_value (plugin, n.id, n.text, &parsed));
+        EXPECT_NEAR (parsed, n.value, 1e-4);
+    }
+}
+
+TEST_F (ClapPluginTest, SteppedValuesAreTruncatedAsTheParamsExtensionSays)
+{
+    struct Case
+    {
+        clap_id id;
+        double value;
+        double expected;
+        const char* text;
+    };
+    const Case cases[] = {
+        {kGearId, 0.7, 0, "N"},    {kGearId, 1.9, 1, "1"},          {kGearId, 5.999, 5, "5"},
+        {kGearId, 6.5, 6, "R"},    {kGearId, -0.7, 0, "N"},         {kModeId, 0.7, 0, "Insert"},
+        {kModeId, 1.2, 1, "Send"}, {kBlendId, 12.37, 12.4, "12.4"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.value);
+        setOffline ({{kGearId, 3}, {kModeId, 1}, {kBlendId, 80}});
+        setOffline ({{c.id, c.value}});
+        EXPECT_NEAR (value (c.id), c.expected, 1e-4);
+        EXPECT_EQ (text (c.id, c.value), c.text);
+    }
+}
+
 TEST_F (ClapPluginTest, ValuesThatAreNotFiniteAreIgnored)
 {
     setOffline ({{kGearId, 4}, {kBlendId, 70}, {kModeId, 1}});
