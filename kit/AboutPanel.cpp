@@ -99,18 +99,25 @@ void EditorBase::AboutPanel::hide()
 
 bool EditorBase::AboutPanel::keyPressed (const juce::KeyPress& key)
 {
+    // Shortcuts with Ctrl, Alt or Command belong to the host (save, undo, close): a key the plug-in reports as used
+    // never reaches it.
+    const auto modifiers = key.getModifiers();
+    if (modifiers.isCtrlDown() || modifiers.isAltDown() || modifiers.isCommandDown())
+        return false;
+
     if (key == juce::KeyPress::escapeKey)
         hide();
     else if (key.getKeyCode() == juce::KeyPress::tabKey)
-        moveFocus (! key.getModifiers().isShiftDown());
+        moveFocus (!modifiers.isShiftDown());
 
-    // Every other key stops here: the face behind the panel must not act on keys the user cannot see it take.
+    // Every other plain key stops here: the face behind the panel must not act on keys the user cannot see it take.
     return true;
 }
 
 bool EditorBase::AboutPanel::keyStateChanged (bool)
 {
-    return true;
+    // Key-state changes (releases included) go on to the host; the face acts on key presses only.
+    return false;
 }
 
 void EditorBase::AboutPanel::moveFocus (bool forwards)

@@ -5,8 +5,9 @@
 namespace kw
 {
 // The panel the logo badge opens: product name, version, maker and a link to the maker's web address, over the
-// whole editor. While it is shown it takes every key, so nothing reaches the face behind it unseen; Escape or
-// "Close" hides it. The link is shown only for a web address that is safe to hand to the system browser.
+// whole editor. While it is shown it takes every plain key, so nothing reaches the face behind it unseen, and passes
+// the host's shortcuts (Ctrl, Alt or Command held) and key-state changes on; Escape or "Close" hides it. The link is
+// shown only for a web address that is safe to hand to the system browser.
 class EditorBase::AboutPanel : public juce::Component
 {
 public:
