@@ -65,7 +65,7 @@ double TarnwickProcessor::getTailLengthSeconds() const
 {
     // Fixed, and long enough for the slowest decay: gear 5's dark half notes at the slowest tempo the engine follows
     // (40 bpm, a repeat every 3 s) stay above -60 dBFS for up to 60.0 s after the input stops (a +12 dBFS tone at the
-    // loop's most resonant frequency, 870 Hz; 41.6 s after a second of loud noise), so 64 s leaves one more repeat.
+    // loop's most resonant frequency, 870 Hz; about 40 s after a second of loud noise), so 64 s leaves one more repeat.
     // A tail that followed gear and tempo could not be announced to VST3 hosts without restarting the processing
     // (which would cut the very echoes it describes), and the old voice's echoes ring on after a gear change anyway.
     return 64.0;
