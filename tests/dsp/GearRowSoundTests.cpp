@@ -195,8 +195,9 @@ TEST (GearRowSound, FirstTwoEchoesOfEveryUnpitchedRowFollowItsRecipe)
     }
 }
 
-// Gear 5's loop clips softly at 0.7: a full-scale click comes back as 0.7 tanh (1 / 0.7) = 0.624 times the echo
-// a small click gives, scaled up; the click enters the saturation alone, so its echo is otherwise linear.
+// Gear 5's loop clips softly, 0.7 tanh (x / 0.7): a full-scale click enters the saturation alone and comes back
+// 0.624 high, so its first echo is a 0.01 click's echo times 0.7 tanh (1 / 0.7) / 0.7 tanh (0.01 / 0.7), about 62
+// rather than 100.
 TEST (GearRowSound, GearFiveClipsTheLoopSoftlyAtPointSeven)
 {
     auto echoOf = [] (float height)
