@@ -45,6 +45,19 @@ inline StereoSignal runMono (DelayEngine& engine, const std::vector<float>& inpu
     return out;
 }
 
+// The same for a stereo signal, both channels read as input.
+inline StereoSignal runStereo (DelayEngine& engine, const StereoSignal& input, int block = 512)
+{
+    StereoSignal out = input;
+    for (size_t start = 0; start < input.size(); start += static_cast<size_t> (block))
+    {
+        const int n = static_cast<int> (std::min (input.size() - start, static_cast<size_t> (block)));
+        float* channels[2] = {out.left.data() + start, out.right.data() + start};
+        engine.process (channels, 2, n);
+    }
+    return out;
+}
+
 inline std::vector<float>
 sineBurst (size_t total, size_t start, size_t length, double hz, double rate, float amplitude = 0.5f)
 {

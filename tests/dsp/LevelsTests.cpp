@@ -84,6 +84,25 @@ TEST (SingerFollower, SteadyToneHoldsThePeakThenReleasesOverAnEighthNote)
     EXPECT_NEAR (engine->singerPeakDb, peakAtStop - 3.0f, 0.05f);
 }
 
+// Presence is 0 while the input is 30 dB or more below its recent peak and rises linearly to 1 at 12 dB below
+// it. A steady level after a louder one: the envelope falls to the presence and then follows it, which creeps up
+// as the peak decays by 3 dB per second (0.9 dB in the 0.3 s measured here).
+TEST (SingerFollower, PresenceRisesOverEighteenDbFromThirtyBelowThePeak)
+{
+    const struct
+    {
+        double dropDb, presence;
+    } cases[] = {{6.0, 1.0}, {21.0, (30.0 - 21.0 + 0.9) / 18.0}, {27.0, (30.0 - 27.0 + 0.9) / 18.0}, {32.0, 0.0}};
+    for (const auto& c : cases)
+    {
+        auto engine = makeEngine (kRate, 4);
+        engine->bpm = 300.0; // the quickest release, 0.12 s, so the envelope has reached the presence
+        runMono (*engine, std::vector<float> (4410, 0.5f));
+        runMono (*engine, std::vector<float> (13230, 0.5f * static_cast<float> (std::pow (10.0, -c.dropDb / 20.0))));
+        EXPECT_NEAR (engine->singerEnvelope, c.presence, 5e-3) << c.dropDb << " dB below the peak";
+    }
+}
+
 TEST (SingerFollower, ReleaseTimeFollowsTheTempoWithinItsLimits)
 {
     const struct

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -106,6 +107,94 @@ TEST (PitchShiftReader, ReadsNothingBeforeTheVoiceStarted)
     const int64_t start = 500000;
     for (int64_t n = start; n < start + 20000; ++n)
         ASSERT_EQ (f.reader.read (f.ring, f.kRingLength, n, start, f.hann.data()), 0.0f) << n;
+}
+
+// Between samples a head reads along the Catmull-Rom curve through the four nearest, which passes exactly through
+// any quadratic; a straight line between the two nearest would miss by t (1 - t) / 64 on this ring.
+TEST (PitchShiftReader, ReadsBetweenSamplesOnTheCatmullRomCurve)
+{
+    ReaderFixture f;
+    const int64_t n = 100000, base = 99980;
+    for (int64_t k = base - 40; k <= base + 40; ++k)
+        f.ring[static_cast<size_t> (k)] = static_cast<float> ((k - base) * (k - base)) / 64.0f;
+
+    for (double t : {0.0, 0.25, 0.5, 0.8})
+    {
+        // Head 0 mid-grain has weight 1, head 1 at the start of its grain weight 0.
+        PitchShiftReader reader = f.reader;
+        reader.headCount[0] = reader.grainLength / 2;
+        reader.headCount[1] = 0;
+        reader.headDelay[0] = reader.headDelay[1] =
+            static_cast<double> (n - base) - 10.0 - t + reader.headCount[0] * reader.rate;
+        const double position = static_cast<double> (n) - (reader.headDelay[0] - reader.headCount[0] * reader.rate);
+        const double x = position - static_cast<double> (base);
+        EXPECT_NEAR (reader.read (f.ring, f.kRingLength, n, 0), x * x / 64.0, 1e-5) << "t " << t;
+    }
+}
+
+// The score of a starting delay u: the normalised correlation of the window it would play with the reference,
+// less the distance penalty, over every step-th sample.
+double respliceScore (
+    const std::vector<float>& ring, int64_t n, int64_t m, int64_t u, int step, double scale, const PitchShiftReader& r)
+{
+    double cross = 0.0, energy = 0.0;
+    for (int k = 0; k < r.correlationLength; k += step)
+    {
+        const double a = ring[static_cast<size_t> ((n - u + k) % static_cast<int64_t> (ring.size()))];
+        cross += a * ring[static_cast<size_t> ((m + k) % static_cast<int64_t> (ring.size()))];
+        energy += a * a;
+    }
+    const double norm = std::max (r.searchRange * 0.5, 1.0);
+    return cross / std::sqrt (1e-20 + energy) * scale -
+           std::abs (static_cast<double> (u) - r.nominalDelay) * r.distanceWeight / norm;
+}
+
+// A resplice lands on the coarse winner of the grid search, moved to the vertex of the parabola through the
+// scores of it and its two neighbours taken over every sample (normalised by 1 / sqrt (E x step), E the reference
+// energy on the grid), and then back by the other head's sub-sample phase, so that the new head plays the same
+// point of the waveform. A slow waveform, whose copy in the search range lies 0.3 sample off the grid, makes the
+// parabola matter; worked out here from that rule on the same ring.
+TEST (PitchShiftReader, RespliceRefinesBetweenSamplesAndTakesTheOtherHeadsPhase)
+{
+    ReaderFixture f;
+    const int64_t n = 400000, m = n - 30000; // head 0 plays the reference near m
+    const double copyAt = 22040.3;           // the reference's copy lies at this delay
+    auto slow = [] (double t) { return 0.4 * std::sin (0.021 * t + 1.0) + 0.2 * std::sin (0.047 * t); };
+    auto at = [&f] (int64_t i) -> float& { return f.ring[static_cast<size_t> (i % f.kRingLength)]; };
+    for (int64_t i = m - 10; i < m + 300; ++i)
+        at (i) = static_cast<float> (slow (static_cast<double> (i - m)));
+    for (int64_t i = n - 23000; i < n - 21000; ++i)
+        at (i) = static_cast<float> (slow (static_cast<double> (i - n) + copyAt));
+
+    const auto& r = f.reader;
+    double energy = 0.0;
+    for (int k = 0; k < r.correlationLength; k += r.correlationStep)
+        energy += double (at (m + k)) * at (m + k);
+    const double inv = 1.0 / std::sqrt (energy);
+    const auto lo = static_cast<int64_t> (std::floor (r.nominalDelay - r.searchRange * 0.5));
+    int64_t best = lo;
+    double bestScore = -1e300;
+    for (int64_t u = lo; u <= lo + r.searchRange; u += r.correlationStep)
+        if (const double s = respliceScore (f.ring, n, m, u, r.correlationStep, inv, r); s > bestScore)
+            bestScore = s, best = u;
+    double s[3];
+    for (int j = 0; j < 3; ++j)
+        s[j] = respliceScore (f.ring, n, m, best - 1 + j, 1, inv / std::sqrt (double (r.correlationStep)), r);
+    const double curvature = s[0] - 2.0 * s[1] + s[2];
+    ASSERT_TRUE (s[1] > s[0] && s[1] >= s[2] && curvature < 0.0) << "the fixture puts the peak between neighbours";
+    const double refined = static_cast<double> (best) + (s[0] - s[2]) * 0.5 / curvature;
+    ASSERT_GT (std::abs (refined - static_cast<double> (best)), 0.1);
+    EXPECT_NEAR (refined, copyAt, 0.5) << "near the copy, pulled a little toward the nominal delay";
+
+    for (double phase : {0.0, 0.25, 0.6})
+    {
+        PitchShiftReader reader = f.reader;
+        reader.headCount[0] = 0;
+        reader.headDelay[0] = static_cast<double> (n - m) - phase; // head 0 plays at m + phase
+        reader.resplice (1, f.ring, f.kRingLength, n, 0);
+        EXPECT_EQ (reader.headCount[1], 0);
+        EXPECT_NEAR (reader.headDelay[1], refined - phase, 1e-3) << "phase " << phase;
+    }
 }
 
 // The coarse search covers u = lo ... lo + searchRange in steps of 2 around the nominal 22128.1: with the

@@ -121,12 +121,26 @@ int64_t endOfVoice (DelayEngine& engine, int slot, const std::vector<float>& inp
 
 TEST (VoiceSlots, ReleasedVoiceEndsAfterARunOfSilenceAsLongAsItsDelay)
 {
-    // Gear 1 released at sample s with nothing left to play: its input has faded out once n - 4851 passes
-    // s + 882; from there it needs more than 0 + 64 + 4851 silent samples.
-    auto engine = makeEngine (kRate, 0);
-    const int64_t s = engine->sampleCounter;
-    engine->gearIndex = 1;
-    EXPECT_EQ (endOfVoice (*engine, 0, std::vector<float> (20000, 0.0f)), s + kFade + 4851 + 1 + 4915);
+    // A voice released at sample 0 with nothing left to play counts silent samples once its input has faded out
+    // (input index past 882) and ends after more than offset + 64 + D of them. An unpitched voice's input index is
+    // D behind; a pitched one takes its input undelayed but waits a resplice search and a grain longer (529 + 3528),
+    // since its readers look back that much further than D.
+    const struct
+    {
+        const char* gear;
+        int row;
+        int64_t lastSample;
+    } cases[] = {
+        {"1", 0, kFade + 4851 + 1 + (0 + 64 + 4851)},
+        {"3", 2, kFade + 22050 + 1 + (529 + 64 + 22050)},
+        {"R", 5, kFade + 1 + (0 + 64 + 22050 + 529 + 3528)},
+    };
+    for (const auto& c : cases)
+    {
+        auto engine = makeEngine (kRate, c.row);
+        engine->gearIndex = c.row == 0 ? 1 : 0;
+        EXPECT_EQ (endOfVoice (*engine, 0, std::vector<float> (50000, 0.0f)), c.lastSample) << "gear " << c.gear;
+    }
 }
 
 TEST (VoiceSlots, ALoudSampleRestartsTheSilenceCount)

@@ -125,9 +125,11 @@ TEST (ProcessorSound, TurningBackWithinTheFadeKeepsTheEchoesAlive)
 
 TEST (ProcessorSound, ATimeInNeutralOrBypassDropsTheOldEchoes)
 {
-    // The impulse at 1000 would echo at 5851. A stretch fully in Neutral, or bypassed, resets the engine before the
-    // next processed block, so that echo never comes.
-    auto input = impulseAt (8000, 1000);
+    // The impulse at 1000 would echo at 5851. The engine does not run while fully in Neutral or bypassed, so without
+    // the reset that follows such a stretch the old echo would still come, that much later: at 6747 after the
+    // Neutral stretch below, at 8923 after the bypassed one. The steady input from 2048 on is heard only from the
+    // new voice's start plus 4851 (7923 and 8947), so until then the output must be silent.
+    auto input = impulseAt (12000, 1000);
     for (int c = 0; c < 2; ++c)
         std::fill (input[static_cast<size_t> (c)].begin() + 2048, input[static_cast<size_t> (c)].end(), 1.0f);
 
@@ -142,8 +144,8 @@ TEST (ProcessorSound, ATimeInNeutralOrBypassDropsTheOldEchoes)
                                                 viaNeutral.setGear (1);
                                             return false;
                                         });
-    // The steady input started at 2048 and the new voice at 3072, so nothing but the old echo could sound here.
-    EXPECT_EQ (peakOf (afterNeutral[0], 4200, 7900), 0.0f);
+    EXPECT_EQ (peakOf (afterNeutral[0], 4200, 3072 + kGear1Delay), 0.0f);
+    EXPECT_GT (peakOf (afterNeutral[0], 3072 + kGear1Delay, 12000), 1e-3f) << "the new voice does sound";
 
     ProcessorHarness viaBypass;
     const auto afterBypass =
@@ -152,7 +154,49 @@ TEST (ProcessorSound, ATimeInNeutralOrBypassDropsTheOldEchoes)
         ASSERT_EQ (afterBypass[0][static_cast<size_t> (i)], 1.0f) << i;
     // The first processed block after the bypass is the engine's output straight away, with no crossfade from the
     // dry 1.0 passed a sample earlier, and the old echo is gone.
-    EXPECT_EQ (peakOf (afterBypass[0], 4096, 8000), 0.0f);
+    EXPECT_EQ (peakOf (afterBypass[0], 4096, 4096 + kGear1Delay), 0.0f);
+    EXPECT_GT (peakOf (afterBypass[0], 4096 + kGear1Delay, 12000), 1e-3f) << "the new voice does sound";
+}
+
+TEST (ProcessorSound, AQuickTripThroughNeutralMixesEachSideWithItsOwnDryAndKeepsTheGear)
+{
+    // Gears 2 to 5 and R, each left for Neutral for 640 samples and then taken back, with different noise on the two
+    // sides. In Neutral the engine keeps its gear row, so nothing in it changes: its output is that of a twin that
+    // never moved, even a delay and more after the trip. The output moves toward each side's own dry input by
+    // 1 / 1102.5 per sample, the mix stepping before the sample it weights, and back.
+    constexpr int kLeave = 23040, kBack = kLeave + 640, kLength = kLeave + 88200 + 3000;
+    auto input = noise (kLength, 5);
+
+    for (int gear = 2; gear <= paramdefs::kGearReverse; ++gear)
+    {
+        SCOPED_TRACE (testing::Message() << "gear " << gear);
+        ProcessorHarness still, moved;
+        const auto reference = sendingInGear (still, gear).run (input, 64);
+        const auto output = sendingInGear (moved, gear)
+                                .run (input, 64,
+                                      [&moved, gear] (int start)
+                                      {
+                                          if (start == kLeave)
+                                              moved.setGear (paramdefs::kGearNeutral);
+                                          if (start == kBack)
+                                              moved.setGear (gear);
+                                          return false;
+                                      });
+        ASSERT_GT (peakOf (reference[0], kLength - 3000, kLength), 1e-3f) << "echoes after the trip";
+
+        float mix = 0.0f;
+        for (int i = 0; i < kLength; ++i)
+        {
+            if (i >= kLeave)
+                mix = i < kBack ? std::min (mix + kStep, 1.0f) : std::max (mix - kStep, 0.0f);
+            for (size_t c = 0; c < 2; ++c)
+            {
+                const auto n = static_cast<size_t> (i);
+                ASSERT_NEAR (output[c][n], mix * input[c][n] + (1.0f - mix) * reference[c][n], 2e-5)
+                    << (c == 0 ? "left " : "right ") << i;
+            }
+        }
+    }
 }
 
 TEST (ProcessorSound, EchoesFollowTheHostsTempo)

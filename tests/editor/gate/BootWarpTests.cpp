@@ -1,4 +1,5 @@
 #include <PluginEditor/BootWarp.h>
+#include <PluginEditor/LeverProjection.h>
 
 #include <gtest/gtest.h>
 
@@ -48,9 +49,9 @@ struct Warp
     std::vector<float> weights;
     BootPixelOrigin origin;
 
-    Warp (int w, int h, double density, juce::Point<float> stick)
+    Warp (int w, int h, double density, juce::Point<float> stick, juce::Image maskToUse = {})
         : boot (makeBoot (w, h))
-        , mask (makeMask (w, h))
+        , mask (maskToUse.isValid() ? maskToUse : makeMask (w, h))
         , warped (juce::Image::ARGB, w, h, true)
         , weights (bootWeightsFrom (mask))
         , origin (bootPixelOrigin (density))
@@ -108,22 +109,106 @@ TEST (BootWarp, NeutralLeavesTheBootAsItIsButOpaqueWhereTheRubberMoves)
         }
 }
 
-TEST (BootWarp, TiltedLeverMovesOnlyTheMaskedRubber)
+namespace
 {
-    const Warp warp (217, 204, kDensity1, { -1.0f, -1.0f }); // gear 1
+// The bent boot pixel by pixel, straight from the rule: a pixel of weight w > 0 (the mask's red, held back near the
+// boot's upper edge while the lever leans toward the viewer) samples the boot at its own centre moved by w toward
+// the rest mouth (221, 79) plus its offset from the projected mouth scaled by the inverse stretch factors, never
+// above the upper edge (row 36) once below it; bilinear on the stored channels, opaque. Weight 0 keeps the pixel.
+std::vector<juce::PixelARGB> warpedByTheRule (const Warp& warp, double c, juce::Point<float> stick)
+{
+    const int w = warp.boot.getWidth(), h = warp.boot.getHeight();
+    const auto pose = leverPoseFor (stick.x, stick.y);
+    const auto e1 = rotateWithLever (pose.direction, {1.0, 0.0, 0.0});
+    const auto e2 = rotateWithLever (pose.direction, {0.0, 1.0, 0.0});
+    const auto sx = (float)(1.0 / e1.x);
+    const auto sy = (float)(kViewTiltSin / (e2.z * kViewTiltCos + e2.y * kViewTiltSin));
+    const float lean = juce::jlimit (0.0f, 1.0f, stick.y);
+    const auto hx = (float)(pose.holeX - 450.0), hy = (float)(pose.holeY - 590.0), cf = (float)c;
 
-    int moved = 0;
-    for (int j = 0; j < 204; ++j)
-        for (int i = 0; i < 217; ++i)
+    std::vector<juce::PixelARGB> out;
+    for (int j = 0; j < h; ++j)
+    {
+        const float row = ((float)(warp.origin.y + j) + 0.5f) / cf - 590.0f;
+        const float strength = lean == 0.0f ? 1.0f : 1.0f - lean * (1.0f - smoothStep (36.0f, 126.0f, row));
+        for (int i = 0; i < w; ++i)
         {
-            const auto in = pixelOf (warp.boot, i, j);
-            const auto out = pixelOf (warp.warped, i, j);
-            if (warp.weights[(size_t) (j * 217 + i)] == 0.0f)
-                ASSERT_EQ (out.getNativeARGB(), in.getNativeARGB()) << "red 0 in the mask keeps the pixel, alpha too";
-            else if (out.getNativeARGB() != in.getNativeARGB())
-                ++moved;
+            const float weight = strength * warp.weights[(size_t)(j * w + i)];
+            if (weight <= 0.0f)
+            {
+                out.push_back (pixelOf (warp.boot, i, j));
+                continue;
+            }
+            const float column = ((float)(warp.origin.x + i) + 0.5f) / cf - 450.0f;
+            const float xs = column + weight * ((column - hx) * sx + 221.0f - column);
+            float ys = row + weight * ((row - hy) * sy + 79.0f - row);
+            if (row >= 36.0f)
+                ys = std::max (ys, 36.0f);
+            const float u = juce::jlimit (0.0f, (float)(w - 1), (xs + 450.0f) * cf - (float)warp.origin.x - 0.5f);
+            const float v = juce::jlimit (0.0f, (float)(h - 1), (ys + 590.0f) * cf - (float)warp.origin.y - 0.5f);
+            const int x0 = (int)u, y0 = (int)v, x1 = std::min (x0 + 1, w - 1), y1 = std::min (y0 + 1, h - 1);
+            const float fx = u - (float)x0, fy = v - (float)y0;
+            juce::uint8 channels[3];
+            for (int k = 0; k < 3; ++k)
+            {
+                auto at = [&] (int x, int y)
+                {
+                    const auto p = pixelOf (warp.boot, x, y);
+                    return (float)(k == 0 ? p.getRed() : k == 1 ? p.getGreen() : p.getBlue());
+                };
+                const float top = at (x0, y0) + (at (x1, y0) - at (x0, y0)) * fx;
+                const float bottom = at (x0, y1) + (at (x1, y1) - at (x0, y1)) * fx;
+                channels[k] = (juce::uint8)juce::jlimit (0, 255, (int)(top + (bottom - top) * fy + 0.5f));
+            }
+            out.emplace_back (255, channels[0], channels[1], channels[2]);
         }
-    EXPECT_GT (moved, 1000) << "the rubber around the mouth follows the lever";
+    }
+    return out;
+}
+} // namespace
+
+// Rubber that moves everywhere but the side rims, up to the rows just below the upper edge, with weights varying
+// from pixel to pixel.
+juce::Image upToTheEdgeMask (int w, int h)
+{
+    juce::Image mask (juce::Image::RGB, w, h, true);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+        {
+            const bool rim = i < w / 6 || i > w - w / 6;
+            mask.setPixelAt (i, j, juce::Colour ((juce::uint8) (rim ? 0 : 90 + (i * 5 + j * 3) % 166), 0, 0));
+        }
+    return mask;
+}
+
+TEST (BootWarp, TiltedLeverBendsEveryPixelByTheRule)
+{
+    // A small boot at an eighth of an art pixel per pixel (58 by 55 pixels from (56, 73)), every gear and a point
+    // mid-drag. Within one level per channel, for a faster warp that rounds in another order.
+    constexpr double kSmall = 0.125;
+    const juce::Point<float> positions[] = {{-1.0f, -1.0f}, {-1.0f, 1.0f}, {0.0f, -1.0f}, {0.0f, 1.0f},
+                                            {1.0f, -1.0f},  {1.0f, 1.0f},  {-0.4f, 0.6f}, {0.3f, 0.3f}};
+    for (const auto stick : positions)
+    {
+        SCOPED_TRACE (testing::Message() << "stick at " << stick.x << ", " << stick.y);
+        const Warp warp (58, 55, kSmall, stick, upToTheEdgeMask (58, 55));
+        ASSERT_EQ (warp.origin.x, 56);
+        ASSERT_EQ (warp.origin.y, 73);
+        const auto expected = warpedByTheRule (warp, kSmall, stick);
+
+        int moved = 0;
+        for (int j = 0; j < 55; ++j)
+            for (int i = 0; i < 58; ++i)
+            {
+                const auto want = expected[(size_t)(j * 58 + i)], got = pixelOf (warp.warped, i, j);
+                moved += want.getNativeARGB() != pixelOf (warp.boot, i, j).getNativeARGB() ? 1 : 0;
+                ASSERT_EQ (got.getAlpha(), want.getAlpha()) << i << ", " << j;
+                ASSERT_NEAR (got.getRed(), want.getRed(), 1) << i << ", " << j;
+                ASSERT_NEAR (got.getGreen(), want.getGreen(), 1) << i << ", " << j;
+                ASSERT_NEAR (got.getBlue(), want.getBlue(), 1) << i << ", " << j;
+            }
+        EXPECT_GT (moved, 200) << "the fixture moves enough rubber to show the rule";
+    }
 }
 
 TEST (BootWarp, LeaningTowardTheViewerHoldsTheRubberAtTheUpperEdge)

@@ -51,7 +51,10 @@ TEST (AboutPanel, BuiltWithTheConfiguredAddress)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     kw::EditorBase::AboutPanel panel;
-    EXPECT_EQ (panel.hasLink(), kw::isSafeWebAddress (TARNWICK_VENDOR_URL));
+    // A mistyped or unsafe address would quietly leave the panel without its link.
+    EXPECT_TRUE (panel.hasLink()) << "TARNWICK_VENDOR_URL \"" << TARNWICK_VENDOR_URL
+                                  << "\" is not a safe https address";
+    EXPECT_EQ (visibleButtons (panel), 2) << "the link and Close";
 }
 
 class PlainEditor : public kw::EditorBase

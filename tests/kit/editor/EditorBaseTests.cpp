@@ -142,18 +142,67 @@ TEST_F (EditorBaseTest, LayoutRectanglesComeFromTheFaceDescriptionWhenThereIsAPa
     EXPECT_EQ (editor.contentRect(), juce::Rectangle<int> (18, 45, 1044, 657));
 }
 
-TEST_F (EditorBaseTest, InitialSizeWithoutAScreenIsOneAndAHalfTimesTheDesign)
+// Stands in for the machine's screens while it lives. JUCE keeps the display list in a public array that it
+// refreshes only when the system reports a change of screens, which nothing here waits for.
+class ScopedScreens
 {
-    KitEditor editor (processor);
-    editor.setInitialSize();
+public:
+    explicit ScopedScreens (const std::vector<juce::Rectangle<int>>& userAreas)
+        : displays (const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()))
+        , machines (displays.displays)
+    {
+        displays.displays.clear();
+        for (const auto& area : userAreas)
+        {
+            juce::Displays::Display screen{};
+            screen.isMain = displays.displays.isEmpty();
+            screen.userArea = area;
+            screen.totalArea = area.withHeight (area.getHeight() + 40); // a task bar below
+            screen.topLeftPhysical = area.getTopLeft();
+            screen.scale = 1.0;
+            screen.dpi = 96.0;
+            displays.displays.add (screen);
+        }
+    }
 
-    EXPECT_EQ (editor.getWidth(), 1080);
-    EXPECT_EQ (editor.getHeight(), 720);
-    EXPECT_FLOAT_EQ (editor.uiScale(), 1.5f);
-    EXPECT_FLOAT_EQ (editor.skin.scale, 1.5f);
-    ASSERT_NE (editor.getConstrainer(), nullptr);
-    EXPECT_EQ (editor.getConstrainer()->getMinimumWidth(), 720);
-    EXPECT_EQ (editor.getConstrainer()->getMinimumHeight(), 480);
+    ~ScopedScreens() { displays.displays = machines; }
+
+private:
+    juce::Displays& displays;
+    juce::Array<juce::Displays::Display> machines;
+};
+
+TEST_F (EditorBaseTest, InitialSizeFitsTheScreens)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::Rectangle<int>> userAreas;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"no screen known: 1.5", {}, 1080, 720},
+        {"1920 x 1040: limited to 1.5", {{0, 0, 1920, 1040}}, 1080, 720},
+        {"1366 x 728: 0.7 x 728 / 480", {{0, 0, 1366, 728}}, 764, 510},
+        {"1280 x 680: never below the design", {{0, 0, 1280, 680}}, 720, 480},
+        {"a larger second screen does not enlarge it", {{0, 0, 1366, 728}, {1366, 0, 1920, 1040}}, 764, 510},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const ScopedScreens screens (c.userAreas);
+        KitEditor editor (processor);
+        editor.setInitialSize();
+
+        EXPECT_EQ (editor.getWidth(), c.width);
+        EXPECT_EQ (editor.getHeight(), c.height);
+        EXPECT_FLOAT_EQ (editor.uiScale(), (float)c.width / 720.0f);
+        EXPECT_FLOAT_EQ (editor.skin.scale, editor.uiScale());
+        ASSERT_NE (editor.getConstrainer(), nullptr);
+        EXPECT_EQ (editor.getConstrainer()->getMinimumWidth(), 720);
+        EXPECT_EQ (editor.getConstrainer()->getMinimumHeight(), 480);
+    }
 }
 
 TEST_F (EditorBaseTest, LogoSinksWhenPressedAndLightensOnlyWhenHovered)
