@@ -142,7 +142,7 @@ PluginInstance::PluginInstance (IPluginFactory& factory)
         return;
     }
 
-    // Hosts connect the two halves of a plug-in with separate controller both ways.
+    // A host connects a component and its separate controller both ways, so that they can talk to each other.
     componentConnection = FUnknownPtr<Vst::IConnectionPoint> (component);
     controllerConnection = FUnknownPtr<Vst::IConnectionPoint> (controller);
 
