@@ -2,12 +2,13 @@
 # Installs what Tarnwick needs to build and test on Debian 12, as root, with no questions asked.
 #   cmake g++ make pkg-config   the build
 #   juce-modules-source         JUCE 7.0.5 with its CMake support (pulls in X11, ALSA, freetype, GTK -dev packages)
+#   patch                       applies our patches to a copy of JUCE's modules at configure time (juce-patches/)
 #   libgtest-dev libgmock-dev   unit tests
 #   libbenchmark-dev            the speed benchmarks
 #   xvfb xauth xdotool imagemagick   windows under a virtual display, found by title and photographed
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config juce-modules-source libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake g++ make pkg-config juce-modules-source patch libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth xdotool imagemagick)
 
 missing=()

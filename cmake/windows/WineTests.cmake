@@ -5,28 +5,26 @@
 # would need Wine at configure or test time too. A failing case is named in the program's output.
 # Included by tests/CMakeLists.txt after include(GoogleTest) when the target system is Windows.
 
+# A path of the build machine as a Windows test program under Wine must be given it: Wine shows the build
+# machine's file system as drive Z:. (Working it out with winepath would start a Wine server outside the test
+# run's virtual display, which later programs of the same prefix would inherit.) Backslashes are doubled, for the
+# path goes into a C string literal. `path` may hold generator expressions without slashes, such as $<CONFIG>.
+function(tarnwick_windows_path out path)
+    string(REPLACE "/" "\\\\" path "Z:${path}")
+    set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
 # Test areas (folders under tests/) left out of the Windows build, because their programs cannot work under
-# Wine. Their tests run in the Linux build.
-#   clap   the test host loads Tarnwick.clap with dlopen() and embeds the editor in an X11 window
-set(TARNWICK_TEST_AREAS_NOT_ON_WINDOWS clap)
+# Wine; none at present. Their tests would run in the Linux build.
+set(TARNWICK_TEST_AREAS_NOT_ON_WINDOWS)
 
-# Single test cases that do not hold on Windows, as GoogleTest filter patterns. Each is left out of its
-# program's run with the reason beside it; it still runs in the Linux build.
-set(TARNWICK_TEST_CASES_NOT_ON_WINDOWS
-    # Sizes the editor with no display at all; Windows always has a primary display, so the editor fits
-    # itself to that screen instead.
-    EditorBaseTest.InitialSizeWithoutAScreenIsOneAndAHalfTimesTheDesign
-)
+# Single test cases that do not hold on Windows, as GoogleTest filter patterns, each with its reason beside it;
+# none at present. They would still run in the Linux build.
+set(TARNWICK_TEST_CASES_NOT_ON_WINDOWS)
 
-# Test programs left out of the Windows build, with the reason. Their tests run in the Linux build.
-set(TARNWICK_TEST_PROGRAMS_NOT_ON_WINDOWS
-    # Replaces the global allocation functions using C11 aligned_alloc, which Windows' C runtime lacks
-    # (it has _aligned_malloc, with its own free).
-    tarnwick_realtime_tests
-    # Is given the VST3's place as a Unix path (TARNWICK_VST3_BINARY), which a Windows program cannot open;
-    # under Wine the same file is Z:\ followed by that path with backslashes.
-    tarnwick_vst3host_tests
-)
+# Test programs left out of the Windows build, with the reason; none at present (a folder's CMakeLists.txt may
+# also build a program for one platform only, and says why). Their tests would run in the Linux build.
+set(TARNWICK_TEST_PROGRAMS_NOT_ON_WINDOWS)
 
 # Test programs that talk to an X server themselves (they link X11::X11) cannot run on Windows: in this build
 # X11::X11 is a marker with nothing behind it, and such programs are left out of the build and the test run

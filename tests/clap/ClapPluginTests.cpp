@@ -1,4 +1,4 @@
-// Tarnwick.clap as a CLAP host sees it: loaded from the build tree with dlopen and driven through the C ABI only.
+// Tarnwick.clap as a CLAP host sees it: loaded from the build tree and driven through the C ABI only.
 
 #include "ClapPluginFixture.h"
 
@@ -56,9 +56,18 @@ TEST (ClapFactory, RefusesAnotherIdAndAMissingHost)
 
 TEST_F (ClapPluginTest, OffersTheExtensionsAnEffectNeedsAndNoOthers)
 {
-    for (const auto* id : {CLAP_EXT_AUDIO_PORTS, CLAP_EXT_PARAMS, CLAP_EXT_STATE, CLAP_EXT_LATENCY, CLAP_EXT_TAIL,
-                           CLAP_EXT_GUI, CLAP_EXT_TIMER_SUPPORT, CLAP_EXT_POSIX_FD_SUPPORT})
+    for (const auto* id :
+         {CLAP_EXT_AUDIO_PORTS, CLAP_EXT_PARAMS, CLAP_EXT_STATE, CLAP_EXT_LATENCY, CLAP_EXT_TAIL, CLAP_EXT_GUI})
         EXPECT_NE (plugin->get_extension (plugin, id), nullptr) << id;
+
+    // JUCE's messages run from the host's event loop: on Linux through the host's descriptors and timers, on
+    // Windows through the host thread's window messages, which need no extension.
+    for (const auto* id : {CLAP_EXT_TIMER_SUPPORT, CLAP_EXT_POSIX_FD_SUPPORT})
+#if defined(_WIN32)
+        EXPECT_EQ (plugin->get_extension (plugin, id), nullptr) << id;
+#else
+        EXPECT_NE (plugin->get_extension (plugin, id), nullptr) << id;
+#endif
 
     for (const auto* id : {"clap.note-ports", "clap.audio-ports-config", "clap.render", ""})
         EXPECT_EQ (plugin->get_extension (plugin, id), nullptr) << id;

@@ -1,22 +1,19 @@
 #include "ClapTestHost.h"
+#include "HostEvents.h"
+#include "PluginLibrary.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <dlfcn.h>
-#include <poll.h>
 
 namespace claptest
 {
 const clap_plugin_entry_t* loadEntry (const char* path)
 {
     // Kept loaded for the life of the test program, as hosts keep a plug-in library.
-    static void* const library = dlopen (path, RTLD_NOW | RTLD_LOCAL);
+    static const hostsupport::PluginLibrary library (path);
 
-    if (library == nullptr)
-        return nullptr;
-
-    return static_cast<const clap_plugin_entry_t*> (dlsym (library, "clap_entry"));
+    return static_cast<const clap_plugin_entry_t*> (library.symbol ("clap_entry"));
 }
 
 uint32_t juceHash (const char* text)
@@ -315,19 +312,12 @@ void TestHost::pump (const clap_plugin_t* plugin, int milliseconds)
 
     while (std::chrono::steady_clock::now() < end)
     {
-        std::vector<pollfd> polled;
-
-        for (const auto& [fd, flags] : fds)
-            polled.push_back ({fd, static_cast<short> ((flags & CLAP_POSIX_FD_READ) != 0 ? POLLIN : 0), 0});
-
-        ::poll (polled.data(), polled.size(), 5);
-
-        for (const auto& p : polled)
+        for (const auto fd : waitForHostEvents (fds, 5))
         {
-            if (p.revents != 0 && fdSupport != nullptr && fds.count (p.fd) != 0)
+            if (fdSupport != nullptr && fds.count (fd) != 0)
             {
                 ++fdCallbacks;
-                fdSupport->on_fd (plugin, p.fd, CLAP_POSIX_FD_READ);
+                fdSupport->on_fd (plugin, fd, CLAP_POSIX_FD_READ);
             }
         }
 

@@ -16,7 +16,7 @@ namespace claptest
 {
 using namespace clapabi;
 
-// dlopen()s the built library once per test program and returns its clap_entry (null on failure).
+// Opens the built library once per test program (dlopen, LoadLibrary) and returns its clap_entry (null on failure).
 const clap_plugin_entry_t* loadEntry (const char* path);
 
 // JUCE's 32-bit hash of a string id, as the plug-in must use for the CLAP parameter id.
@@ -106,7 +106,8 @@ public:
         return static_cast<const Extension*> (plugin->get_extension (plugin, id));
     }
 
-    // Runs the host's side of the event loop for a while: ready descriptors and due timers call back the plug-in.
+    // Runs the host's side of the event loop for a while: ready descriptors and due timers call back the plug-in, and
+    // on Windows the thread's window messages are dispatched (see HostEvents.h).
     void pump (const clap_plugin_t* plugin, int milliseconds);
 
     const clap_host_t* get() const { return &host; }

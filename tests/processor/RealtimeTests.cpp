@@ -7,6 +7,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#if defined(_WIN32)
+#include <malloc.h>
+#endif
 
 namespace
 {
@@ -28,9 +31,25 @@ void* countedAlignedAllocation (std::size_t size, std::align_val_t alignment)
         allocationsWhileArmed.fetch_add (1, std::memory_order_relaxed);
     const auto align = static_cast<std::size_t> (alignment);
     const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
+#if defined(_WIN32)
+    // Windows' C runtime has no aligned_alloc; its aligned blocks come from _aligned_malloc and go back to
+    // _aligned_free.
+    if (void* memory = _aligned_malloc (rounded, align))
+        return memory;
+#else
     if (void* memory = std::aligned_alloc (align, rounded))
         return memory;
+#endif
     throw std::bad_alloc();
+}
+
+void freeAligned (void* p) noexcept
+{
+#if defined(_WIN32)
+    _aligned_free (p);
+#else
+    std::free (p);
+#endif
 }
 } // namespace
 
@@ -90,19 +109,19 @@ void operator delete[] (void* p, std::size_t) noexcept
 }
 void operator delete (void* p, std::align_val_t) noexcept
 {
-    std::free (p);
+    freeAligned (p);
 }
 void operator delete[] (void* p, std::align_val_t) noexcept
 {
-    std::free (p);
+    freeAligned (p);
 }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free (p);
+    freeAligned (p);
 }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free (p);
+    freeAligned (p);
 }
 
 namespace

@@ -23,6 +23,17 @@ juce::File pluginBundle()
     return juce::File (TARNWICK_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
 }
 
+// What the host is given to load: the bundle; on Windows JUCE 7.0.5's hosting loads only the module file inside
+// it (Contents/x86_64-win/Tarnwick.vst3), which is also what its scan of a folder finds.
+juce::File pluginToLoad()
+{
+#if JUCE_WINDOWS
+    return juce::File (TARNWICK_VST3_BINARY);
+#else
+    return pluginBundle();
+#endif
+}
+
 // JUCE's VST3 client gives each parameter the 32-bit hash of its string id with the top bit cleared.
 juce::String hostParameterIdFor (const char* id)
 {
@@ -38,7 +49,7 @@ protected:
     juce::OwnedArray<juce::PluginDescription> describe()
     {
         juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile (types, pluginBundle().getFullPathName());
+        format.findAllTypesForFile (types, pluginToLoad().getFullPathName());
         return types;
     }
 
