@@ -110,6 +110,15 @@ juce::Rectangle<int> EditorBase::logoRect() const
 //==============================================================================
 void EditorBase::paint (juce::Graphics& g)
 {
+    // The face picture is resampled to the window's pixels once, and copied on every later paint.
+    if (hasPanelPicture() && stillFace.draw (g, *this, [this] (juce::Graphics& still) { paintFace (still); }))
+        return;
+
+    paintFace (g);
+}
+
+void EditorBase::paintFace (juce::Graphics& g)
+{
     g.fillAll (palette::background);
 
     const auto box = designBox();
@@ -206,6 +215,7 @@ void EditorBase::paintBackdrop (juce::Graphics& g)
 void EditorBase::resized()
 {
     skin.scale = uiScale();
+    stillFace.invalidate();
 
     if (aboutPanel != nullptr)
         aboutPanel->setBounds (getLocalBounds());
@@ -260,6 +270,7 @@ void EditorBase::purgeArtCaches()
 {
     if (skin.store != nullptr)
         skin.store->purgeAll();
+    stillFace.invalidate();
 
     artCachesPurged();
 

@@ -2,6 +2,7 @@
 
 #include "kit/ArtSource.h"
 #include "kit/KitLookAndFeel.h"
+#include "kit/PhysicalImageCache.h"
 #include "kit/Skin.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -77,9 +78,12 @@ public:
 
 private:
     bool hasPanelPicture() const;
+    // The background, the backdrop and the face picture, or the plain title bar: everything the base paints.
+    void paintFace (juce::Graphics& g);
 
     std::unique_ptr<AboutPanel> aboutPanel;
     std::shared_ptr<ArtStoreCache> artCache; // keeps the shared store and its pictures alive while this editor lives
+    PhysicalImageCache stillFace;            // what paintFace draws with the face picture, at the window's pixels
 
 public:
     // The editor's skin; its scale follows the UI scale on every resize.
