@@ -92,7 +92,7 @@ void GearGate::paintStick (juce::Graphics& g)
                 lip.addEllipse (pose.holeX - 31.0f, pose.holeY - 3.0f - 19.0f, 62.0f, 38.0f);
                 lip.setUsingNonZeroWinding (false);
                 g.reduceClipRegion (lip, juce::AffineTransform::scale (s));
-                g.drawImage (bootWarp.warped, bootWarp.drawnArea, juce::RectanglePlacement::stretchToFit);
+                g.drawImage (bootWarp.picture(), bootWarp.drawnArea, juce::RectanglePlacement::stretchToFit);
             }
         }
     }
@@ -142,7 +142,7 @@ void GearGate::paintBoot (juce::Graphics& g, float physicalScale)
     }
 
     bootWarp.update (bootImage, weightImage, c, position);
-    g.drawImage (bootWarp.warped, target, juce::RectanglePlacement::stretchToFit);
+    g.drawImage (bootWarp.picture(), target, juce::RectanglePlacement::stretchToFit);
     bootWarp.drawnArea = target;
 }
 
