@@ -10,6 +10,7 @@
 #include <kit/ButtonGroup.h>
 #include <kit/EditorBase.h>
 
+#include <functional>
 #include <memory>
 
 class TarnwickProcessor;
@@ -28,6 +29,7 @@ public:
 
     void mouseDown (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void layoutContent (juce::Rectangle<int> content) override;
 
@@ -55,15 +57,26 @@ private:
         TarnwickEditor& editor;
     };
 
+    // The blend slider. On the face its focus ring is drawn by the editor round the painted well, partly outside
+    // the slider, so a change of the slider's focus repaints that part of the editor too.
+    struct BlendSlider : juce::Slider
+    {
+        using juce::Slider::Slider;
+        void focusOfChildComponentChanged (FocusChangeType cause) override;
+        std::function<void()> onFocusChange;
+    };
+
     void setupFace();
     void paintFace (juce::Graphics& g);
     void paintFallback (juce::Graphics& g);
+    // The blend slider's focus ring round the heater's well, and the editor area it covers.
+    juce::Rectangle<float> blendRingArea (float& cornerSize) const;
 
     TarnwickProcessor& processorRef;
     tarnwickui::GearGate gearGate;
     tarnwickui::TemperatureLook temperatureLook;
     tarnwickui::FaceSliderLook faceSliderLook;
-    juce::Slider blendSlider{juce::Slider::LinearHorizontal, juce::Slider::NoTextBox};
+    BlendSlider blendSlider{juce::Slider::LinearHorizontal, juce::Slider::NoTextBox};
     juce::AudioProcessorValueTreeState::SliderAttachment blendAttachment;
     kw::ButtonGroup modeGroup;
     tarnwickui::FaceKey insertKey{"Insert"};

@@ -4,6 +4,7 @@
 #include "FaceGeometry.h"
 #include "FallbackLayout.h"
 #include "HeaterColours.h"
+#include "KeyboardNavigation.h"
 
 #include <kit/ArtEntry.h>
 #include <kit/Fonts.h>
@@ -79,6 +80,32 @@ void TarnwickEditor::paintFace (juce::Graphics& g)
     // The key that matches "mode" is drawn pressed.
     drawPicture (isSend ? "keyup" : "keydown", tarnwickui::artToEditor (tarnwickui::kInsertKeyArea, artScale, origin));
     drawPicture (isSend ? "keydown" : "keyup", tarnwickui::artToEditor (tarnwickui::kSendKeyArea, artScale, origin));
+}
+
+juce::Rectangle<float> TarnwickEditor::blendRingArea (float& cornerSize) const
+{
+    const auto box = designBox();
+    return tarnwickui::heaterWellRingArea ((float)box.getWidth() / 1536.0f, box.getPosition().toFloat(), cornerSize);
+}
+
+void TarnwickEditor::paintOverChildren (juce::Graphics& g)
+{
+    // The fallback's heater draws its own ring; on the face the ring goes round the painted well.
+    if (!hasFace || !blendSlider.hasKeyboardFocus (true) || !tarnwickui::keyboardNavigationActive (blendSlider))
+        return;
+
+    float corner = 0.0f;
+    const auto ring = blendRingArea (corner);
+    g.setColour (kw::palette::accent.withAlpha (0.7f));
+    g.drawRoundedRectangle (ring, corner, 1.5f);
+}
+
+void TarnwickEditor::BlendSlider::focusOfChildComponentChanged (FocusChangeType cause)
+{
+    juce::Slider::focusOfChildComponentChanged (cause);
+
+    if (onFocusChange)
+        onFocusChange();
 }
 
 void TarnwickEditor::paintFallback (juce::Graphics& g)
