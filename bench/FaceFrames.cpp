@@ -77,28 +77,36 @@ bool writePng (const juce::Image& image, const juce::File& file)
     return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
-// Pixels that differ, and the largest difference of any channel.
-std::pair<int, int> difference (const juce::Image& a, const juce::Image& b, juce::Image& marks)
+struct Difference
 {
-    int count = 0, largest = 0;
+    int pixels = 0;
+    int largest = 0;           // of any channel, in levels
+    juce::Rectangle<int> area; // around every differing pixel
+};
+
+// The pixels that differ, and a picture marking them in red over a darkened copy of a.
+Difference difference (const juce::Image& a, const juce::Image& b, juce::Image& marks)
+{
+    Difference d;
     marks = juce::Image (juce::Image::RGB, a.getWidth(), a.getHeight(), true);
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
         {
             const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            const int d = std::max ({std::abs ((int)p.getRed() - (int)q.getRed()),
-                                     std::abs ((int)p.getGreen() - (int)q.getGreen()),
-                                     std::abs ((int)p.getBlue() - (int)q.getBlue())});
-            if (d > 0)
+            const int apart = std::max ({std::abs ((int)p.getRed() - (int)q.getRed()),
+                                         std::abs ((int)p.getGreen() - (int)q.getGreen()),
+                                         std::abs ((int)p.getBlue() - (int)q.getBlue())});
+            if (apart > 0)
             {
-                ++count;
-                largest = std::max (largest, d);
-                marks.setPixelAt (x, y, juce::Colour ((juce::uint8)std::min (255, 64 + d * 16), 0, 0));
+                ++d.pixels;
+                d.largest = std::max (d.largest, apart);
+                d.area = d.area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : d.area.getUnion ({x, y, 1, 1});
+                marks.setPixelAt (x, y, juce::Colour ((juce::uint8)std::min (255, 64 + apart * 16), 0, 0));
             }
             else
                 marks.setPixelAt (x, y, p.withMultipliedBrightness (0.35f));
         }
-    return {count, largest};
+    return d;
 }
 } // namespace
 
@@ -137,11 +145,12 @@ int main (int argc, char** argv)
             }
 
             juce::Image marks;
-            const auto [count, largest] = difference (stored, c.picture, marks);
-            if (count > 0)
+            const auto d = difference (stored, c.picture, marks);
+            if (d.pixels > 0)
             {
                 ++differing;
-                std::cout << c.name << ": " << count << " pixels differ, by up to " << largest << "\n";
+                std::cout << c.name << ": " << d.pixels << " pixels differ, by up to " << d.largest << ", within ("
+                          << d.area.toString() << ")\n";
                 writePng (c.picture, folder.getChildFile ("now-" + c.name + ".png"));
                 writePng (marks, folder.getChildFile ("diff-" + c.name + ".png"));
             }
