@@ -27,27 +27,29 @@ constexpr float kFullStrengthRow = 126.0f;
 
 BootPixelOrigin bootPixelOrigin (double pixelsPerArtUnit)
 {
-    return {(int)std::floor (kBootArtX * pixelsPerArtUnit + 1.0e-9),
-            (int)std::floor (kBootArtY * pixelsPerArtUnit + 1.0e-9)};
+    return { (int) std::floor (kBootArtX * pixelsPerArtUnit + 1.0e-9),
+             (int) std::floor (kBootArtY * pixelsPerArtUnit + 1.0e-9) };
 }
 
 juce::Rectangle<float> bootTargetArea (BootPixelOrigin origin, int w, int h, double pixelsPerArtUnit, float artScale)
 {
     const double c = pixelsPerArtUnit;
-    return {(float)(origin.x / c) * artScale, (float)(origin.y / c) * artScale, (float)(w / c) * artScale,
-            (float)(h / c) * artScale};
+    return { (float) (origin.x / c) * artScale,
+             (float) (origin.y / c) * artScale,
+             (float) (w / c) * artScale,
+             (float) (h / c) * artScale };
 }
 
 std::vector<float> bootWeightsFrom (const juce::Image& weightImage)
 {
     const int w = weightImage.getWidth();
     const int h = weightImage.getHeight();
-    std::vector<float> weights ((size_t)(w * h));
+    std::vector<float> weights ((size_t) (w * h));
 
     const juce::Image::BitmapData pixels (weightImage, juce::Image::BitmapData::readOnly);
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
-            weights[(size_t)(j * w + i)] = (float)pixels.getPixelColour (i, j).getRed() / 255.0f;
+            weights[(size_t) (j * w + i)] = (float) pixels.getPixelColour (i, j).getRed() / 255.0f;
 
     return weights;
 }
@@ -63,10 +65,7 @@ inline juce::uint8 bilinearByte (float c00, float c10, float c01, float c11, flo
     const float value = top + (bottom - top) * fy;
     return (juce::uint8)juce::jlimit (0, 255, (int)(value + 0.5f));
 }
-} // namespace
 
-namespace
-{
 inline void bilinearPixelInline (const juce::uint8* p00,
                                  const juce::uint8* p10,
                                  const juce::uint8* p01,
@@ -295,7 +294,7 @@ void BootWarpCache::update (const juce::Image& bootImage,
 {
     if (source != &bootImage || pixelsPerArtUnit != newPixelsPerArtUnit)
     {
-        *this = BootWarpCache{};
+        *this = BootWarpCache {};
         source = &bootImage;
         pixelsPerArtUnit = newPixelsPerArtUnit;
         const auto origin = bootPixelOrigin (newPixelsPerArtUnit);
@@ -309,7 +308,7 @@ void BootWarpCache::update (const juce::Image& bootImage,
     }
 
     // Exact comparison on purpose: any change of the stick warps again, and not-a-number never matches.
-    if (!(stick.x == warpedX && stick.y == warpedY))
+    if (! (stick.x == warpedX && stick.y == warpedY))
     {
         warpedX = stick.x;
         warpedY = stick.y;
