@@ -111,9 +111,18 @@ juce::Rectangle<int> EditorBase::logoRect() const
 void EditorBase::paint (juce::Graphics& g)
 {
     // The face picture is resampled to the window's pixels once, and copied on every later paint.
-    if (hasPanelPicture() && stillFace.draw (g, *this, [this] (juce::Graphics& still) { paintFace (still); }))
-        return;
+    if (hasPanelPicture())
+    {
+        const auto readiness = stillFace.prepare (g, *this, [this] (juce::Graphics& still) { paintFace (still); });
+        if (readiness != PhysicalImageCache::Readiness::none)
+        {
+            updateStillLayers (&stillFace, readiness == PhysicalImageCache::Readiness::repainted);
+            stillFace.drawOnto (g);
+            return;
+        }
+    }
 
+    updateStillLayers (nullptr, false);
     paintFace (g);
 }
 
@@ -234,6 +243,8 @@ void EditorBase::resized()
 }
 
 void EditorBase::layoutContent (juce::Rectangle<int>) {}
+
+void EditorBase::updateStillLayers (PhysicalImageCache*, bool) {}
 
 void EditorBase::artCachesPurged() {}
 

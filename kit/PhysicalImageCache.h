@@ -17,19 +17,47 @@ public:
     // Largest picture kept, in pixels (about 120 MB); a larger component is painted directly every time.
     static constexpr int kMaxPixels = 40 * 1024 * 1024;
 
-    // Draws the still picture of `owner` into g (whose origin is the owner's top-left), painting it with
-    // paintStill first when it is out of date. Returns false, drawing nothing, when no picture can be kept for g:
-    // then the caller paints directly.
+    enum class Readiness
+    {
+        none,     // no picture can be kept for this context: paint directly
+        kept,     // the picture from an earlier paint is still right
+        repainted // the picture was painted just now
+    };
+
+    // Makes the still picture of `owner` ready for drawing into g (whose origin is the owner's top-left), painting
+    // it with paintStill when it is out of date.
+    Readiness
+    prepare (juce::Graphics& g, const juce::Component& owner, const std::function<void (juce::Graphics&)>& paintStill);
+
+    // Copies the prepared picture onto g's device pixels.
+    void drawOnto (juce::Graphics& g) const;
+
+    // prepare, then drawOnto; false, drawing nothing, when no picture can be kept for g: then the caller paints
+    // directly.
     bool
     draw (juce::Graphics& g, const juce::Component& owner, const std::function<void (juce::Graphics&)>& paintStill);
 
     // Drops the picture: the next draw paints it again.
     void invalidate();
 
+    // For parts of the picture that change now and then (between such changes, they are still): the picture pixels
+    // that an area of the owner (in its own pixels) covers, within the picture; a copy of some picture pixels, and
+    // putting such a copy back; and painting over some picture pixels, clipped to exactly those, through the
+    // transform the picture was painted with. Each needs a prepared picture and does nothing without one.
+    juce::Rectangle<int> pictureArea (juce::Rectangle<float> ownerArea) const;
+    juce::Image copyOf (juce::Rectangle<int> picturePixels) const;
+    void restore (const juce::Image& copy, juce::Point<int> at);
+    void paintOver (juce::Rectangle<int> picturePixels, const std::function<void (juce::Graphics&)>& paint);
+
+    // Physical pixels per logical pixel the picture was painted for.
+    float getPhysicalScale() const noexcept { return physicalScale; }
+
     // The kept picture (null before the first draw and after invalidate), for checks.
     const juce::Image& picture() const noexcept { return image; }
 
 private:
+    juce::AffineTransform pictureTransform() const;
+
     juce::Image image;
     float physicalScale = 0.0f;
     juce::Point<float> phase; // where the owner's origin lies within a device pixel, 0 to 1

@@ -2,6 +2,7 @@
 
 #include "LeverProjection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -305,6 +306,16 @@ void BootWarpCache::update (const juce::Image& bootImage,
         if (!bootImage.hasAlphaChannel())
             warpedOpaque = bootImage.convertedToFormat (juce::Image::RGB).createCopy();
         weights = bootWeightsFrom (weightImage);
+        const auto w = (std::ptrdiff_t)bootImage.getWidth();
+        for (int j = 0; j < bootImage.getHeight(); ++j)
+        {
+            const auto row = weights.begin() + j * w;
+            if (std::any_of (row, row + w, [] (float v) { return v > 0.0f; }))
+            {
+                firstMovingRow = lastMovingRow < 0 ? j : firstMovingRow;
+                lastMovingRow = j;
+            }
+        }
     }
 
     // Exact comparison on purpose: any change of the stick warps again, and not-a-number never matches.

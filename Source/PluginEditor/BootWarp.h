@@ -78,6 +78,9 @@ struct BootWarpCache
     juce::Rectangle<float> drawnArea;
     // For an opaque boot picture, `warped` again without its alpha channel: the same pixels, drawn faster.
     juce::Image warpedOpaque;
+    // The first and last rows of the boot picture with any mask weight above 0: only they can ever move.
+    int firstMovingRow = 0;
+    int lastMovingRow = -1;
 
     // The bent boot to draw: warpedOpaque when the boot is opaque, otherwise warped.
     const juce::Image& picture() const noexcept { return warpedOpaque.isValid() ? warpedOpaque : warped; }

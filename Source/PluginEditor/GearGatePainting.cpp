@@ -53,7 +53,8 @@ void GearGate::paintStick (juce::Graphics& g)
     const float s = (float) getWidth() / 1536.0f;
 
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    paintBoot (g, ps);
+    if (!bootPaintedBelow)
+        paintBoot (g, ps);
 
     const auto pose = stickPoseFrom (leverPoseFor ((double) position.x, (double) position.y));
 
@@ -122,33 +123,51 @@ void GearGate::paintStick (juce::Graphics& g)
     }
 }
 
-void GearGate::paintBoot (juce::Graphics& g, float physicalScale)
+GearGate::BootLayer GearGate::prepareBoot (float physicalScale)
 {
+    if (!isFaceMode())
+        return {};
+
     auto* boot = skin->find ("boot");
     auto* weight = skin->find ("bootweight");
     auto* panel = skin->panel;
     if (! isPresent (boot) || ! isPresent (weight) || ! isPresent (panel))
-        return;
+        return {};
 
     const auto& bootImage = boot->imageFor (physicalScale);
     const auto& weightImage = weight->imageFor (physicalScale);
     const auto& panelImage = panel->imageFor (physicalScale);
     if (! bootImage.isValid() || ! weightImage.isValid() || ! panelImage.isValid())
-        return;
+        return {};
 
     const double c = (double) panelImage.getWidth() / 1536.0;
     const auto target =
         bootTargetArea (bootPixelOrigin (c), bootImage.getWidth(), bootImage.getHeight(), c, artScale());
 
+    // A mask of another size: the plain boot, none of which moves.
     if (weightImage.getWidth() != bootImage.getWidth() || weightImage.getHeight() != bootImage.getHeight())
-    {
-        g.drawImage (bootImage, target, juce::RectanglePlacement::stretchToFit);
-        return;
-    }
+        return {&bootImage, target, {}};
 
     bootWarp.update (bootImage, weightImage, c, position);
-    g.drawImage (bootWarp.picture(), target, juce::RectanglePlacement::stretchToFit);
     bootWarp.drawnArea = target;
+
+    // The rows that can move, widened by a picture row each way for the resampling that draws them.
+    juce::Range<float> movingRows;
+    if (bootWarp.firstMovingRow <= bootWarp.lastMovingRow)
+    {
+        const float rowHeight = target.getHeight() / (float)bootImage.getHeight();
+        movingRows = juce::Range<float> (target.getY() + rowHeight * (float)(bootWarp.firstMovingRow - 1),
+                                         target.getY() + rowHeight * (float)(bootWarp.lastMovingRow + 2))
+                         .getIntersectionWith ({target.getY(), target.getBottom()});
+    }
+    return {&bootWarp.picture(), target, movingRows};
+}
+
+void GearGate::paintBoot (juce::Graphics& g, float physicalScale)
+{
+    const auto layer = prepareBoot (physicalScale);
+    if (layer.picture != nullptr)
+        g.drawImage (*layer.picture, layer.area, juce::RectanglePlacement::stretchToFit);
 }
 
 void GearGate::paintFlatGate (juce::Graphics& g)

@@ -99,6 +99,36 @@ TEST_F (FaceRepaintTest, TicksOfAMoveShowWhatAFullPaintShows)
     }
 }
 
+TEST_F (FaceRepaintTest, BootKeptInTheFacePictureLooksAsTheGateDrawsIt)
+{
+    // The editor keeps the boot in its face picture and redraws only its moving rows; the gate on its own draws
+    // the whole boot every time. Over a move, at each density, both must give the same pixels.
+    const juce::Point<float> path[] = {{0.0f, 0.0f}, {-1.0f, -1.0f}, {-1.0f, 0.0f}, {1.0f, 0.0f},
+                                       {1.0f, 0.6f}, {1.0f, 1.0f},   {0.0f, 1.0f}};
+    for (const float scale : {1.0f, 2.0f, 2.9f})
+    {
+        SCOPED_TRACE ("scale " + juce::String (scale));
+        TarnwickEditor kept (processor), drawnByTheGate (processor);
+        Probe::keepBootInFacePicture (drawnByTheGate, false);
+        for (auto* e : {&kept, &drawnByTheGate})
+            e->setSize (720, 480);
+        auto keptScreen = paintAll (kept, scale);
+        auto gateScreen = paintAll (drawnByTheGate, scale);
+        ASSERT_EQ (firstDifference (keptScreen, gateScreen), "");
+
+        for (const auto stick : path)
+        {
+            for (auto* e : {&kept, &drawnByTheGate})
+                Probe::gate (*e).jumpTo (stick.x, stick.y);
+            repaintStick (kept, keptScreen, scale);
+            repaintStick (drawnByTheGate, gateScreen, scale);
+            ASSERT_EQ (firstDifference (keptScreen, gateScreen), "") << stick.toString();
+            ASSERT_EQ (firstDifference (paintAll (kept, scale), paintAll (drawnByTheGate, scale)), "")
+                << stick.toString();
+        }
+    }
+}
+
 TEST_F (FaceRepaintTest, KeptPicturesFollowSizeScaleControlsAndPurges)
 {
     TarnwickEditor editor (processor);
