@@ -110,6 +110,25 @@ inline void copyWithoutAlpha (const juce::uint8* argb, juce::uint8* rgb, int cou
         rgb[juce::PixelRGB::indexB] = argb[juce::PixelARGB::indexB];
     }
 }
+// The boot picture being read: premultiplied ARGB pixels.
+struct SourcePixels
+{
+    const juce::uint8* data;
+    int lineStride;
+    int maxX, maxY; // the last column and row
+};
+
+// One moved pixel: the source sampled at (x0 + fx, y0 + fy), the position already limited to the picture. The
+// colour channels are as stored (premultiplied); alpha is not sampled: moved rubber is opaque.
+inline void movePixel (const SourcePixels& source, int x0, int y0, float fx, float fy, juce::uint8* target)
+{
+    const int x1 = std::min (x0 + 1, source.maxX);
+    const int y1 = std::min (y0 + 1, source.maxY);
+    const juce::uint8* row0 = source.data + y0 * source.lineStride;
+    const juce::uint8* row1 = source.data + y1 * source.lineStride;
+    bilinearPixelInline (row0 + x0 * 4, row0 + x1 * 4, row1 + x0 * 4, row1 + x1 * 4, fx, fy, target);
+    target[juce::PixelARGB::indexA] = 255;
+}
 } // namespace
 
 void bilinearPixel (const juce::uint8* p00,
@@ -202,21 +221,12 @@ void warpBoot (const juce::Image& sourceArgb,
         juce::uint8* opaqueOut = opaque ? opaque->getLinePointer (j) : nullptr;
         const int opaqueStride = opaque ? opaque->pixelStride : 0;
 
+        const SourcePixels source{src.data, src.lineStride, w - 1, h - 1};
         // Writes pixel i sampled at source position (u, v), already limited to the picture.
-        const auto movePixel = [&] (int i, float u, float v)
+        const auto moveTo = [&source, out, opaqueOut, opaqueStride] (int i, int x0, int y0, float fx, float fy)
         {
-            const int x0 = (int)u;
-            const int x1 = std::min (x0 + 1, w - 1);
-            const float fx = u - (float)x0;
-            const int y0 = (int)v;
-            const int y1 = std::min (y0 + 1, h - 1);
-            const float fy = v - (float)y0;
-
-            // Colour channels as stored (premultiplied); alpha is not sampled: moved rubber is opaque.
             juce::uint8* target = out + i * 4;
-            bilinearPixelInline (src.getPixelPointer (x0, y0), src.getPixelPointer (x1, y0),
-                                 src.getPixelPointer (x0, y1), src.getPixelPointer (x1, y1), fx, fy, target);
-            target[juce::PixelARGB::indexA] = 255;
+            movePixel (source, x0, y0, fx, fy, target);
             if (opaqueOut != nullptr)
                 copyWithoutAlpha (target, opaqueOut + i * opaqueStride, 1, opaqueStride);
         };
@@ -262,11 +272,18 @@ void warpBoot (const juce::Image& sourceArgb,
                     _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (_mm_add_ps (sampleX, cornerX4), cf4), originX4), half4);
                 const __m128 v =
                     _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (_mm_add_ps (sampleY, cornerY4), cf4), originY4), half4);
-                alignas (16) float us[4], vs[4];
-                _mm_store_ps (us, _mm_min_ps (_mm_max_ps (u, zero4), maxU4));
-                _mm_store_ps (vs, _mm_min_ps (_mm_max_ps (v, zero4), maxV4));
+                // Whole parts by truncation and what is left, as (int) u and u - (float) x0 give them.
+                const __m128 uLimited = _mm_min_ps (_mm_max_ps (u, zero4), maxU4);
+                const __m128 vLimited = _mm_min_ps (_mm_max_ps (v, zero4), maxV4);
+                const __m128i x0 = _mm_cvttps_epi32 (uLimited), y0 = _mm_cvttps_epi32 (vLimited);
+                alignas (16) std::int32_t xs[4], ys[4];
+                alignas (16) float fxs[4], fys[4];
+                _mm_store_si128 (reinterpret_cast<__m128i*> (xs), x0);
+                _mm_store_si128 (reinterpret_cast<__m128i*> (ys), y0);
+                _mm_store_ps (fxs, _mm_sub_ps (uLimited, _mm_cvtepi32_ps (x0)));
+                _mm_store_ps (fys, _mm_sub_ps (vLimited, _mm_cvtepi32_ps (y0)));
                 for (int k = 0; k < 4; ++k)
-                    movePixel (i + k, us[k], vs[k]);
+                    moveTo (i + k, xs[k], ys[k], fxs[k], fys[k]);
                 i += 4;
             }
 #endif
@@ -281,8 +298,10 @@ void warpBoot (const juce::Image& sourceArgb,
                 if (onTheFace)
                     sampleY = std::max (sampleY, kUpperEdgeRow);
 
-                movePixel (i, juce::jlimit (0.0f, maxU, (sampleX + cornerX) * cf - originX - 0.5f),
-                           juce::jlimit (0.0f, maxV, (sampleY + cornerY) * cf - originY - 0.5f));
+                const float u = juce::jlimit (0.0f, maxU, (sampleX + cornerX) * cf - originX - 0.5f);
+                const float v = juce::jlimit (0.0f, maxV, (sampleY + cornerY) * cf - originY - 0.5f);
+                const int x0 = (int)u, y0 = (int)v;
+                moveTo (i, x0, y0, u - (float)x0, v - (float)y0);
             }
         }
     }
