@@ -60,7 +60,7 @@ void BM_AnimationFrame (benchmark::State& state)
     {
         const auto p = positions[next++ % positions.size()];
         face.gate->jumpTo (p.x, p.y);
-        facepaint::paintRegions (*face.editor, backBuffer, scale, facepaint::stickRegions (*face.editor, *face.gate));
+        facepaint::paintRegions (*face.editor, backBuffer, scale, facepaint::stickRegions (*face.gate));
     }
 }
 
@@ -70,7 +70,7 @@ void BM_StickRegionsAtRest (benchmark::State& state)
     facepaint::EditorUnderTest face (kWindowWidth, kWindowHeight);
     auto backBuffer = facepaint::makeBackBuffer (*face.editor, scale);
     facepaint::paintAll (*face.editor, backBuffer, scale);
-    const auto regions = facepaint::stickRegions (*face.editor, *face.gate);
+    const auto regions = facepaint::stickRegions (*face.gate);
 
     for (auto _ : state)
         facepaint::paintRegions (*face.editor, backBuffer, scale, regions);
@@ -86,8 +86,11 @@ juce::Image embeddedPicture (const juce::String& name, int density)
 
 void BM_BootWarp (benchmark::State& state)
 {
+    // As the gate warps its opaque boot: the ARGB picture and its opaque copy, which is what gets drawn.
     const auto density = (int)state.range (0);
-    const auto boot = embeddedPicture ("boot", density).convertedToFormat (juce::Image::ARGB);
+    const auto picture = embeddedPicture ("boot", density);
+    const auto boot = picture.convertedToFormat (juce::Image::ARGB);
+    auto opaque = picture.convertedToFormat (juce::Image::RGB).createCopy();
     const auto weights = tarnwickui::bootWeightsFrom (embeddedPicture ("bootweight", density));
     const double pixelsPerArtUnit = embeddedPicture ("panel", density).getWidth() / 1536.0;
     const auto origin = tarnwickui::bootPixelOrigin (pixelsPerArtUnit);
@@ -97,7 +100,8 @@ void BM_BootWarp (benchmark::State& state)
 
     for (auto _ : state)
     {
-        tarnwickui::warpBoot (boot, weights, origin, pixelsPerArtUnit, positions[next++ % positions.size()], warped);
+        tarnwickui::warpBoot (boot, weights, origin, pixelsPerArtUnit, positions[next++ % positions.size()], warped,
+                              &opaque);
         benchmark::ClobberMemory();
     }
 }

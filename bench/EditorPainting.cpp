@@ -53,9 +53,8 @@ void paintRegions (juce::Component& editor,
     editor.paintEntireComponent (g, true);
 }
 
-juce::RectangleList<int> stickRegions (const TarnwickEditor& editor, const tarnwickui::GearGate& gate)
+juce::RectangleList<int> stickRegions (const tarnwickui::GearGate& gate)
 {
-    juce::ignoreUnused (editor);
     const float k = (float)gate.getWidth() / 1536.0f;
     juce::RectangleList<int> regions;
     for (const auto& area : {tarnwickui::kStickRepaintArea, tarnwickui::kPrintedGateRepaintArea})

@@ -39,7 +39,7 @@ void paintRegions (juce::Component& editor,
                    const juce::RectangleList<int>& regions);
 
 // The regions a tick of a stick move repaints, in editor pixels.
-juce::RectangleList<int> stickRegions (const TarnwickEditor& editor, const tarnwickui::GearGate& gate);
+juce::RectangleList<int> stickRegions (const tarnwickui::GearGate& gate);
 
 // The embedded resource set without the pictures of one art name.
 kw::ArtSource embeddedArtWithout (const std::string& artName);
