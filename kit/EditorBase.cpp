@@ -110,6 +110,24 @@ juce::Rectangle<int> EditorBase::logoRect() const
 //==============================================================================
 void EditorBase::paint (juce::Graphics& g)
 {
+    // The face picture is resampled to the window's pixels once, and copied on every later paint.
+    if (hasPanelPicture())
+    {
+        const auto readiness = stillFace.prepare (g, *this, [this] (juce::Graphics& still) { paintFace (still); });
+        if (readiness != PhysicalImageCache::Readiness::none)
+        {
+            updateStillLayers (&stillFace, readiness == PhysicalImageCache::Readiness::repainted);
+            stillFace.drawOnto (g);
+            return;
+        }
+    }
+
+    updateStillLayers (nullptr, false);
+    paintFace (g);
+}
+
+void EditorBase::paintFace (juce::Graphics& g)
+{
     g.fillAll (palette::background);
 
     const auto box = designBox();
@@ -206,6 +224,7 @@ void EditorBase::paintBackdrop (juce::Graphics& g)
 void EditorBase::resized()
 {
     skin.scale = uiScale();
+    stillFace.invalidate();
 
     if (aboutPanel != nullptr)
         aboutPanel->setBounds (getLocalBounds());
@@ -224,6 +243,8 @@ void EditorBase::resized()
 }
 
 void EditorBase::layoutContent (juce::Rectangle<int>) {}
+
+void EditorBase::updateStillLayers (PhysicalImageCache*, bool) {}
 
 void EditorBase::artCachesPurged() {}
 
@@ -260,6 +281,7 @@ void EditorBase::purgeArtCaches()
 {
     if (skin.store != nullptr)
         skin.store->purgeAll();
+    stillFace.invalidate();
 
     artCachesPurged();
 

@@ -2,6 +2,7 @@
 
 #include "kit/ArtSource.h"
 #include "kit/KitLookAndFeel.h"
+#include "kit/PhysicalImageCache.h"
 #include "kit/Skin.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -38,6 +39,11 @@ public:
     virtual void layoutContent (juce::Rectangle<int> content);
     // Called after purgeArtCaches released the decoded pictures.
     virtual void artCachesPurged();
+    // Called by paint before the face picture is copied onto the screen, so that a derived editor can keep parts
+    // that change now and then (and are still in between) in that picture too: stillPicture is the picture, at the
+    // window's pixels, with repainted telling whether it was painted afresh for this paint; null when this paint
+    // keeps no picture and paints the face directly.
+    virtual void updateStillLayers (PhysicalImageCache* stillPicture, bool repainted);
 
     juce::Rectangle<int> designBox() const;
     float uiScale() const;
@@ -77,9 +83,12 @@ public:
 
 private:
     bool hasPanelPicture() const;
+    // The background, the backdrop and the face picture, or the plain title bar: everything the base paints.
+    void paintFace (juce::Graphics& g);
 
     std::unique_ptr<AboutPanel> aboutPanel;
     std::shared_ptr<ArtStoreCache> artCache; // keeps the shared store and its pictures alive while this editor lives
+    PhysicalImageCache stillFace;            // what paintFace draws with the face picture, at the window's pixels
 
 public:
     // The editor's skin; its scale follows the UI scale on every resize.

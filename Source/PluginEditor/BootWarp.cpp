@@ -2,7 +2,15 @@
 
 #include "LeverProjection.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#if TARNWICK_BOOT_WARP_SSE2
+#include <emmintrin.h>
+#endif
 
 namespace tarnwickui
 {
@@ -47,92 +55,254 @@ std::vector<float> bootWeightsFrom (const juce::Image& weightImage)
     return weights;
 }
 
+namespace
+{
+// One byte of a bilinear sample: the four neighbours' values and the fractions toward the second ones, rounded
+// and limited to 0..255.
+inline juce::uint8 bilinearByte (float c00, float c10, float c01, float c11, float fx, float fy)
+{
+    const float top = c00 + (c10 - c00) * fx;
+    const float bottom = c01 + (c11 - c01) * fx;
+    const float value = top + (bottom - top) * fy;
+    return (juce::uint8)juce::jlimit (0, 255, (int)(value + 0.5f));
+}
+
+inline void bilinearPixelInline (const juce::uint8* p00,
+                                 const juce::uint8* p10,
+                                 const juce::uint8* p01,
+                                 const juce::uint8* p11,
+                                 float fx,
+                                 float fy,
+                                 juce::uint8* target)
+{
+#if TARNWICK_BOOT_WARP_SSE2
+    // The same single-precision steps as bilinearByte, four bytes side by side.
+    const __m128i zero = _mm_setzero_si128();
+    const auto load = [zero] (const juce::uint8* p)
+    {
+        std::int32_t word;
+        std::memcpy (&word, p, 4);
+        const __m128i bytes = _mm_cvtsi32_si128 (word);
+        return _mm_cvtepi32_ps (_mm_unpacklo_epi16 (_mm_unpacklo_epi8 (bytes, zero), zero));
+    };
+    const __m128 c00 = load (p00), c10 = load (p10), c01 = load (p01), c11 = load (p11);
+    const __m128 vx = _mm_set1_ps (fx), vy = _mm_set1_ps (fy);
+    const __m128 top = _mm_add_ps (c00, _mm_mul_ps (_mm_sub_ps (c10, c00), vx));
+    const __m128 bottom = _mm_add_ps (c01, _mm_mul_ps (_mm_sub_ps (c11, c01), vx));
+    const __m128 value = _mm_add_ps (top, _mm_mul_ps (_mm_sub_ps (bottom, top), vy));
+    const __m128i rounded = _mm_cvttps_epi32 (_mm_add_ps (value, _mm_set1_ps (0.5f)));
+    // Saturating packs limit to 0..255 as jlimit does.
+    const __m128i packed = _mm_packus_epi16 (_mm_packs_epi32 (rounded, zero), zero);
+    const std::int32_t word = _mm_cvtsi128_si32 (packed);
+    std::memcpy (target, &word, 4);
+#else
+    for (int c = 0; c < 4; ++c)
+        target[c] = bilinearByte (p00[c], p10[c], p01[c], p11[c], fx, fy);
+#endif
+}
+// ARGB pixels into an RGB picture, dropping alpha (the pixels are opaque).
+inline void copyWithoutAlpha (const juce::uint8* argb, juce::uint8* rgb, int count, int rgbStride)
+{
+    for (int k = 0; k < count; ++k, argb += 4, rgb += rgbStride)
+    {
+        rgb[juce::PixelRGB::indexR] = argb[juce::PixelARGB::indexR];
+        rgb[juce::PixelRGB::indexG] = argb[juce::PixelARGB::indexG];
+        rgb[juce::PixelRGB::indexB] = argb[juce::PixelARGB::indexB];
+    }
+}
+// The boot picture being read: premultiplied ARGB pixels.
+struct SourcePixels
+{
+    const juce::uint8* data;
+    int lineStride;
+    int maxX, maxY; // the last column and row
+};
+
+// One moved pixel: the source sampled at (x0 + fx, y0 + fy), the position already limited to the picture. The
+// colour channels are as stored (premultiplied); alpha is not sampled: moved rubber is opaque.
+inline void movePixel (const SourcePixels& source, int x0, int y0, float fx, float fy, juce::uint8* target)
+{
+    const int x1 = std::min (x0 + 1, source.maxX);
+    const int y1 = std::min (y0 + 1, source.maxY);
+    const juce::uint8* row0 = source.data + y0 * source.lineStride;
+    const juce::uint8* row1 = source.data + y1 * source.lineStride;
+    bilinearPixelInline (row0 + x0 * 4, row0 + x1 * 4, row1 + x0 * 4, row1 + x1 * 4, fx, fy, target);
+    target[juce::PixelARGB::indexA] = 255;
+}
+} // namespace
+
+void bilinearPixel (const juce::uint8* p00,
+                    const juce::uint8* p10,
+                    const juce::uint8* p01,
+                    const juce::uint8* p11,
+                    float fx,
+                    float fy,
+                    juce::uint8* target)
+{
+    bilinearPixelInline (p00, p10, p01, p11, fx, fy, target);
+}
+
+void bilinearPixelPlain (const juce::uint8* p00,
+                         const juce::uint8* p10,
+                         const juce::uint8* p01,
+                         const juce::uint8* p11,
+                         float fx,
+                         float fy,
+                         juce::uint8* target)
+{
+    for (int c = 0; c < 4; ++c)
+        target[c] = bilinearByte (p00[c], p10[c], p01[c], p11[c], fx, fy);
+}
+
 void warpBoot (const juce::Image& sourceArgb,
                const std::vector<float>& weights,
                BootPixelOrigin origin,
                double pixelsPerArtUnit,
                juce::Point<float> stick,
-               juce::Image& warped)
+               juce::Image& warped,
+               juce::Image* opaqueCopy)
 {
     const int w = sourceArgb.getWidth();
     const int h = sourceArgb.getHeight();
-    if (w <= 0 || h <= 0 || warped.getWidth() != w || warped.getHeight() != h || weights.size() < (size_t) (w * h))
+    if (w <= 0 || h <= 0 || warped.getWidth() != w || warped.getHeight() != h || weights.size() < (size_t)(w * h))
         return;
+    if (opaqueCopy != nullptr && (opaqueCopy->getBounds() != warped.getBounds() || !opaqueCopy->isRGB()))
+        opaqueCopy = nullptr;
 
-    const auto pose = leverPoseFor ((double) stick.x, (double) stick.y);
-    const auto e1 = rotateWithLever (pose.direction, { 1.0, 0.0, 0.0 });
-    const auto e2 = rotateWithLever (pose.direction, { 0.0, 1.0, 0.0 });
+    const auto pose = leverPoseFor ((double)stick.x, (double)stick.y);
+    const auto e1 = rotateWithLever (pose.direction, {1.0, 0.0, 0.0});
+    const auto e2 = rotateWithLever (pose.direction, {0.0, 1.0, 0.0});
 
     // How much the tilted rubber is foreshortened on the face, inverted: 1 and 1 at rest.
-    const auto sx = (float) (1.0 / e1.x);
-    const auto sy = (float) (1.0 / ((e2.z * kViewTiltCos + e2.y * kViewTiltSin) / kViewTiltSin));
+    const auto sx = (float)(1.0 / e1.x);
+    const auto sy = (float)(1.0 / ((e2.z * kViewTiltCos + e2.y * kViewTiltSin) / kViewTiltSin));
 
     const float leanTowardViewer = juce::jlimit (0.0f, 1.0f, stick.y);
-    const auto hx = (float) (pose.holeX - kBootArtX);
-    const auto hy = (float) (pose.holeY - kBootArtY);
-    const auto cf = (float) pixelsPerArtUnit;
+    const auto hx = (float)(pose.holeX - kBootArtX);
+    const auto hy = (float)(pose.holeY - kBootArtY);
+    const auto cf = (float)pixelsPerArtUnit;
+    const float maxU = (float)(w - 1);
+    const float maxV = (float)(h - 1);
+    // Boot space to source pixel coordinates: (boot + corner) * c - origin - 0.5, step by step as written.
+    const float cornerX = (float)kBootArtX, cornerY = (float)kBootArtY;
+    const float originX = (float)origin.x, originY = (float)origin.y;
+
+    // Per column: the pixel centre's column in boot space, and how far full weight moves a sample from it. The
+    // same single-precision expressions as per pixel, so every sample lands where it always did.
+    std::vector<float> columns ((size_t)w), columnShifts ((size_t)w);
+    for (int i = 0; i < w; ++i)
+    {
+        const float column = ((float)(origin.x + i) + 0.5f) / cf - cornerX;
+        columns[(size_t)i] = column;
+        columnShifts[(size_t)i] = (column - hx) * sx + kRestMouthX - column;
+    }
 
     const juce::Image::BitmapData src (sourceArgb, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData dst (warped, juce::Image::BitmapData::writeOnly);
-
-    auto sourcePixel = [&] (int x, int y) -> const juce::PixelARGB&
-    { return *reinterpret_cast<const juce::PixelARGB*> (src.getPixelPointer (x, y)); };
+    jassert (src.pixelStride == 4 && dst.pixelStride == 4);
+    std::optional<juce::Image::BitmapData> opaque;
+    if (opaqueCopy != nullptr)
+        opaque.emplace (*opaqueCopy, juce::Image::BitmapData::readWrite);
 
     for (int j = 0; j < h; ++j)
     {
-        const float row = ((float) (origin.y + j) + 0.5f) / cf - (float) kBootArtY;
+        const float row = ((float)(origin.y + j) + 0.5f) / cf - cornerY;
         const float strength =
             leanTowardViewer == 0.0f
                 ? 1.0f
                 : 1.0f - leanTowardViewer * (1.0f - smoothStep (kUpperEdgeRow, kFullStrengthRow, row));
+        const float rowShift = (row - hy) * sy + kRestMouthY - row;
+        // Rubber on the face never samples above the edge where it meets the face.
+        const bool onTheFace = row >= kUpperEdgeRow;
 
-        for (int i = 0; i < w; ++i)
+        const float* rowWeights = weights.data() + (size_t)j * (size_t)w;
+        const juce::uint8* in = src.getLinePointer (j);
+        juce::uint8* out = dst.getLinePointer (j);
+        juce::uint8* opaqueOut = opaque ? opaque->getLinePointer (j) : nullptr;
+        const int opaqueStride = opaque ? opaque->pixelStride : 0;
+
+        const SourcePixels source{src.data, src.lineStride, w - 1, h - 1};
+        // Writes pixel i sampled at source position (u, v), already limited to the picture.
+        const auto moveTo = [&source, out, opaqueOut, opaqueStride] (int i, int x0, int y0, float fx, float fy)
         {
-            auto& out = *reinterpret_cast<juce::PixelARGB*> (dst.getPixelPointer (i, j));
-            const float weight = strength * weights[(size_t) (j * w + i)];
+            juce::uint8* target = out + i * 4;
+            movePixel (source, x0, y0, fx, fy, target);
+            if (opaqueOut != nullptr)
+                copyWithoutAlpha (target, opaqueOut + i * opaqueStride, 1, opaqueStride);
+        };
 
-            if (weight <= 0.0f)
+        int i = 0;
+        while (i < w)
+        {
+            // Pixels that do not move are copied as they are, alpha included, a run at a time. The opaque copy
+            // already holds the boot's own pixels wherever the mask is 0.
+            const int runStart = i;
+            while (i < w && strength * rowWeights[i] <= 0.0f)
+                ++i;
+            if (i > runStart)
             {
-                out = sourcePixel (i, j);
-                continue;
+                std::memcpy (out + runStart * 4, in + runStart * 4, (size_t)(i - runStart) * 4);
+                if (opaqueOut != nullptr)
+                    for (int k = runStart; k < i; ++k)
+                        if (rowWeights[k] > 0.0f)
+                            copyWithoutAlpha (in + k * 4, opaqueOut + k * opaqueStride, 1, opaqueStride);
             }
 
-            const float column = ((float) (origin.x + i) + 0.5f) / cf - (float) kBootArtX;
-            const float sampleX = column + weight * ((column - hx) * sx + kRestMouthX - column);
-            float sampleY = row + weight * ((row - hy) * sy + kRestMouthY - row);
-            if (row >= kUpperEdgeRow) // rubber on the face never samples above the edge where it meets the face
-                sampleY = std::max (sampleY, kUpperEdgeRow);
-
-            const float u =
-                juce::jlimit (0.0f, (float) (w - 1), (sampleX + (float) kBootArtX) * cf - (float) origin.x - 0.5f);
-            const float v =
-                juce::jlimit (0.0f, (float) (h - 1), (sampleY + (float) kBootArtY) * cf - (float) origin.y - 0.5f);
-
-            const int x0 = (int) u;
-            const int x1 = std::min (x0 + 1, w - 1);
-            const float fx = u - (float) x0;
-            const int y0 = (int) v;
-            const int y1 = std::min (y0 + 1, h - 1);
-            const float fy = v - (float) y0;
-
-            const auto& p00 = sourcePixel (x0, y0);
-            const auto& p10 = sourcePixel (x1, y0);
-            const auto& p01 = sourcePixel (x0, y1);
-            const auto& p11 = sourcePixel (x1, y1);
-
-            // Colour channels as stored (premultiplied); alpha is not sampled.
-            auto channel = [&] (juce::uint8 (juce::PixelARGB::*get) () const noexcept) -> juce::uint8
+#if TARNWICK_BOOT_WARP_SSE2
+            // Four moving pixels at a time: the same operations on each, side by side.
+            const __m128 strength4 = _mm_set1_ps (strength);
+            const __m128 row4 = _mm_set1_ps (row), rowShift4 = _mm_set1_ps (rowShift);
+            const __m128 edge4 = _mm_set1_ps (kUpperEdgeRow), zero4 = _mm_setzero_ps();
+            const __m128 maxU4 = _mm_set1_ps (maxU), maxV4 = _mm_set1_ps (maxV), half4 = _mm_set1_ps (0.5f);
+            const __m128 cf4 = _mm_set1_ps (cf);
+            const __m128 cornerX4 = _mm_set1_ps (cornerX), cornerY4 = _mm_set1_ps (cornerY);
+            const __m128 originX4 = _mm_set1_ps (originX), originY4 = _mm_set1_ps (originY);
+            while (i + 4 <= w)
             {
-                const float top = (float) (p00.*get)() + ((float) (p10.*get)() - (float) (p00.*get)()) * fx;
-                const float bottom = (float) (p01.*get)() + ((float) (p11.*get)() - (float) (p01.*get)()) * fx;
-                const float value = top + (bottom - top) * fy;
-                return (juce::uint8) juce::jlimit (0, 255, (int) (value + 0.5f));
-            };
+                const __m128 weight4 = _mm_mul_ps (strength4, _mm_loadu_ps (rowWeights + i));
+                if (_mm_movemask_ps (_mm_cmple_ps (weight4, zero4)) != 0)
+                    break;
 
-            out = juce::PixelARGB (255,
-                                   channel (&juce::PixelARGB::getRed),
-                                   channel (&juce::PixelARGB::getGreen),
-                                   channel (&juce::PixelARGB::getBlue));
+                const __m128 sampleX = _mm_add_ps (_mm_loadu_ps (columns.data() + i),
+                                                   _mm_mul_ps (weight4, _mm_loadu_ps (columnShifts.data() + i)));
+                __m128 sampleY = _mm_add_ps (row4, _mm_mul_ps (weight4, rowShift4));
+                if (onTheFace)
+                    sampleY = _mm_max_ps (sampleY, edge4);
+                const __m128 u =
+                    _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (_mm_add_ps (sampleX, cornerX4), cf4), originX4), half4);
+                const __m128 v =
+                    _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (_mm_add_ps (sampleY, cornerY4), cf4), originY4), half4);
+                // Whole parts by truncation and what is left, as (int) u and u - (float) x0 give them.
+                const __m128 uLimited = _mm_min_ps (_mm_max_ps (u, zero4), maxU4);
+                const __m128 vLimited = _mm_min_ps (_mm_max_ps (v, zero4), maxV4);
+                const __m128i x0 = _mm_cvttps_epi32 (uLimited), y0 = _mm_cvttps_epi32 (vLimited);
+                alignas (16) std::int32_t xs[4], ys[4];
+                alignas (16) float fxs[4], fys[4];
+                _mm_store_si128 (reinterpret_cast<__m128i*> (xs), x0);
+                _mm_store_si128 (reinterpret_cast<__m128i*> (ys), y0);
+                _mm_store_ps (fxs, _mm_sub_ps (uLimited, _mm_cvtepi32_ps (x0)));
+                _mm_store_ps (fys, _mm_sub_ps (vLimited, _mm_cvtepi32_ps (y0)));
+                for (int k = 0; k < 4; ++k)
+                    moveTo (i + k, xs[k], ys[k], fxs[k], fys[k]);
+                i += 4;
+            }
+#endif
+            for (; i < w; ++i)
+            {
+                const float weight = strength * rowWeights[i];
+                if (weight <= 0.0f)
+                    break;
+
+                const float sampleX = columns[(size_t)i] + weight * columnShifts[(size_t)i];
+                float sampleY = row + weight * rowShift;
+                if (onTheFace)
+                    sampleY = std::max (sampleY, kUpperEdgeRow);
+
+                const float u = juce::jlimit (0.0f, maxU, (sampleX + cornerX) * cf - originX - 0.5f);
+                const float v = juce::jlimit (0.0f, maxV, (sampleY + cornerY) * cf - originY - 0.5f);
+                const int x0 = (int)u, y0 = (int)v;
+                moveTo (i, x0, y0, u - (float)x0, v - (float)y0);
+            }
         }
     }
 }
@@ -152,7 +322,19 @@ void BootWarpCache::update (const juce::Image& bootImage,
         originY = origin.y;
         sourceArgb = bootImage.convertedToFormat (juce::Image::ARGB);
         warped = juce::Image (juce::Image::ARGB, bootImage.getWidth(), bootImage.getHeight(), false);
+        if (!bootImage.hasAlphaChannel())
+            warpedOpaque = bootImage.convertedToFormat (juce::Image::RGB).createCopy();
         weights = bootWeightsFrom (weightImage);
+        const auto w = (std::ptrdiff_t)bootImage.getWidth();
+        for (int j = 0; j < bootImage.getHeight(); ++j)
+        {
+            const auto row = weights.begin() + j * w;
+            if (std::any_of (row, row + w, [] (float v) { return v > 0.0f; }))
+            {
+                firstMovingRow = lastMovingRow < 0 ? j : firstMovingRow;
+                lastMovingRow = j;
+            }
+        }
     }
 
     // Exact comparison on purpose: any change of the stick warps again, and not-a-number never matches.
@@ -160,7 +342,8 @@ void BootWarpCache::update (const juce::Image& bootImage,
     {
         warpedX = stick.x;
         warpedY = stick.y;
-        warpBoot (sourceArgb, weights, { originX, originY }, pixelsPerArtUnit, stick, warped);
+        warpBoot (sourceArgb, weights, {originX, originY}, pixelsPerArtUnit, stick, warped,
+                  warpedOpaque.isValid() ? &warpedOpaque : nullptr);
     }
 }
 } // namespace tarnwickui

@@ -9,6 +9,13 @@ juce::Rectangle<float> tabArea (float blend, float artScale, juce::Point<float> 
     return {left, top, 70.0f * artScale, 122.0f * artScale};
 }
 
+juce::Rectangle<float> heaterWellRingArea (float artScale, juce::Point<float> origin, float& cornerSize)
+{
+    constexpr float kRingGapArtPixels = 4.0f;
+    cornerSize = (kHeaterWellCorner + kRingGapArtPixels) * artScale;
+    return artToEditor (kHeaterWellArea.expanded (kRingGapArtPixels), artScale, origin);
+}
+
 juce::Rectangle<float> artToEditor (juce::Rectangle<float> artArea, float artScale, juce::Point<float> origin)
 {
     return (artArea * artScale) + origin;

@@ -1,21 +1,12 @@
 #include "FaceSliderLook.h"
 
-#include "SliderFocusRing.h"
-
 namespace tarnwickui
 {
-void FaceSliderLook::drawLinearSlider (juce::Graphics& g,
-                                       int x,
-                                       int y,
-                                       int width,
-                                       int height,
-                                       float,
-                                       float,
-                                       float,
-                                       juce::Slider::SliderStyle,
-                                       juce::Slider& slider)
+void FaceSliderLook::drawLinearSlider (
+    juce::Graphics&, int, int, int, int, float, float, float, juce::Slider::SliderStyle, juce::Slider&)
 {
-    drawSliderFocusRing (g, x, y, width, height, slider);
+    // The editor paints the tab picture, and the focus ring round the painted well, which lies partly outside the
+    // slider: nothing is left for the slider to draw.
 }
 
 int FaceSliderLook::getSliderThumbRadius (juce::Slider& slider)

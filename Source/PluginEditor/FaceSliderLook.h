@@ -4,8 +4,9 @@
 
 namespace tarnwickui
 {
-// The blend slider's look on the painted face: the editor paints the tab picture, so this draws only the focus
-// ring. Its thumb radius makes the slider's travel match the tab's travel on the face picture. Message thread only.
+// The blend slider's look on the painted face: the editor paints the tab picture and the focus ring round the
+// painted well, so this draws nothing. Its thumb radius makes the slider's travel match the tab's travel on the
+// face picture. Message thread only.
 class FaceSliderLook : public kw::LookAndFeel
 {
 public:

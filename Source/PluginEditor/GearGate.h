@@ -82,6 +82,19 @@ public:
     // Flat mode's gate position to local pixels, keeping the knob 4 pixels inside the bounds.
     juce::Point<float> flatGatePoint (float gx, float gy) const;
 
+    // The rubber boot as the gate draws it, for an editor that keeps it in a picture of its own (in gate pixels):
+    // the picture to draw stretched into area, and the rows of area that move with the stick (none when the boot
+    // cannot bend). Empty in flat mode and without boot art. Bends the boot for the stick's position first.
+    struct BootLayer
+    {
+        const juce::Image* picture = nullptr;
+        juce::Rectangle<float> area;
+        juce::Range<float> movingRows;
+    };
+    BootLayer prepareBoot (float physicalScale);
+    // While set, the gate's painting leaves the boot out: something painted beneath the gate shows it already.
+    void setBootPaintedBelow (bool shouldLeaveItOut) noexcept { bootPaintedBelow = shouldLeaveItOut; }
+
     // What the gate shows, for the editor and for checks.
     juce::Point<float> getStickPosition() const noexcept { return position; }
     int getCurrentIndex() const noexcept { return currentIndex; }
@@ -129,6 +142,7 @@ private:
     juce::Point<float> dragTarget;
     std::vector<PathSample> pathSamples;
     BootWarpCache bootWarp;
+    bool bootPaintedBelow = false;
     CallbackTimer timer;
     float knobSize = 40.0f;
 

@@ -53,7 +53,8 @@ void GearGate::paintStick (juce::Graphics& g)
     const float s = (float) getWidth() / 1536.0f;
 
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    paintBoot (g, ps);
+    if (!bootPaintedBelow)
+        paintBoot (g, ps);
 
     const auto pose = stickPoseFrom (leverPoseFor ((double) position.x, (double) position.y));
 
@@ -65,18 +66,23 @@ void GearGate::paintStick (juce::Graphics& g)
         if (img.isValid() && length > 1.0f)
         {
             const auto frame = leverFrame (pose, s);
-            const auto toFace = juce::AffineTransform::scale (68.0f / (float) img.getWidth(),
-                                                              (length + 14.0f) / (float) img.getHeight())
-                                    .followedBy (leverPlacement (pose, s));
-            g.drawImageTransformed (img, toFace, false);
+            const auto stretch =
+                juce::AffineTransform::scale (68.0f / (float)img.getWidth(), (length + 14.0f) / (float)img.getHeight());
+            g.drawImageTransformed (img, stretch.followedBy (leverPlacement (pose, s)), false);
 
             {
-                // The lever darkens where it goes into the rubber.
+                // The lever darkens where it goes into the rubber: the shade covers the rod itself, through the
+                // picture's alpha, and not the rubber beside it. The clip is narrowed to the shade's own box first:
+                // JUCE samples a picture's alpha over the clip's whole width, so this keeps the shade's pixels the
+                // same whatever part of the gate is being repainted.
+                const juce::Rectangle<int> shadeArea (-32, -14, 64, 28);
                 juce::Graphics::ScopedSaveState state (g);
+                g.reduceClipRegion (shadeArea.toFloat().transformedBy (frame).getSmallestIntegerContainer());
                 g.addTransform (frame);
+                g.reduceClipRegion (shadeArea);
                 g.setGradientFill (juce::ColourGradient (kLeverShade.withAlpha (0.0f), 0.0f, -14.0f,
                                                          kLeverShade.withAlpha (0.85f), 0.0f, 14.0f, false));
-                g.fillRect (juce::Rectangle<float> (-32.0f, -14.0f, 64.0f, 28.0f));
+                g.drawImageTransformed (img, stretch.translated (-34.0f, -length), true);
             }
 
             if (bootWarp.warped.isValid() && bootWarp.drawnArea.getWidth() > 0.0f
@@ -92,7 +98,7 @@ void GearGate::paintStick (juce::Graphics& g)
                 lip.addEllipse (pose.holeX - 31.0f, pose.holeY - 3.0f - 19.0f, 62.0f, 38.0f);
                 lip.setUsingNonZeroWinding (false);
                 g.reduceClipRegion (lip, juce::AffineTransform::scale (s));
-                g.drawImage (bootWarp.warped, bootWarp.drawnArea, juce::RectanglePlacement::stretchToFit);
+                g.drawImage (bootWarp.picture(), bootWarp.drawnArea, juce::RectanglePlacement::stretchToFit);
             }
         }
     }
@@ -117,33 +123,51 @@ void GearGate::paintStick (juce::Graphics& g)
     }
 }
 
-void GearGate::paintBoot (juce::Graphics& g, float physicalScale)
+GearGate::BootLayer GearGate::prepareBoot (float physicalScale)
 {
+    if (!isFaceMode())
+        return {};
+
     auto* boot = skin->find ("boot");
     auto* weight = skin->find ("bootweight");
     auto* panel = skin->panel;
     if (! isPresent (boot) || ! isPresent (weight) || ! isPresent (panel))
-        return;
+        return {};
 
     const auto& bootImage = boot->imageFor (physicalScale);
     const auto& weightImage = weight->imageFor (physicalScale);
     const auto& panelImage = panel->imageFor (physicalScale);
     if (! bootImage.isValid() || ! weightImage.isValid() || ! panelImage.isValid())
-        return;
+        return {};
 
     const double c = (double) panelImage.getWidth() / 1536.0;
     const auto target =
         bootTargetArea (bootPixelOrigin (c), bootImage.getWidth(), bootImage.getHeight(), c, artScale());
 
+    // A mask of another size: the plain boot, none of which moves.
     if (weightImage.getWidth() != bootImage.getWidth() || weightImage.getHeight() != bootImage.getHeight())
-    {
-        g.drawImage (bootImage, target, juce::RectanglePlacement::stretchToFit);
-        return;
-    }
+        return {&bootImage, target, {}};
 
     bootWarp.update (bootImage, weightImage, c, position);
-    g.drawImage (bootWarp.warped, target, juce::RectanglePlacement::stretchToFit);
     bootWarp.drawnArea = target;
+
+    // The rows that can move, widened by a picture row each way for the resampling that draws them.
+    juce::Range<float> movingRows;
+    if (bootWarp.firstMovingRow <= bootWarp.lastMovingRow)
+    {
+        const float rowHeight = target.getHeight() / (float)bootImage.getHeight();
+        movingRows = juce::Range<float> (target.getY() + rowHeight * (float)(bootWarp.firstMovingRow - 1),
+                                         target.getY() + rowHeight * (float)(bootWarp.lastMovingRow + 2))
+                         .getIntersectionWith ({target.getY(), target.getBottom()});
+    }
+    return {&bootWarp.picture(), target, movingRows};
+}
+
+void GearGate::paintBoot (juce::Graphics& g, float physicalScale)
+{
+    const auto layer = prepareBoot (physicalScale);
+    if (layer.picture != nullptr)
+        g.drawImage (*layer.picture, layer.area, juce::RectanglePlacement::stretchToFit);
 }
 
 void GearGate::paintFlatGate (juce::Graphics& g)

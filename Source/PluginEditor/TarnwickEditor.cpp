@@ -78,6 +78,11 @@ void TarnwickEditor::setupFace()
 {
     faceSliderLook.thumbFraction = tarnwickui::kFaceThumbFraction;
     blendSlider.setLookAndFeel (&faceSliderLook);
+    blendSlider.onFocusChange = [this]
+    {
+        float corner = 0.0f;
+        repaint (blendRingArea (corner).getSmallestIntegerContainer().expanded (2));
+    };
     blendSlider.setSliderSnapsToMousePosition (true);
     blendSlider.setHelpText (blendSlider.getHelpText() + kBlendFaceHelp);
 

@@ -10,6 +10,7 @@
 #include <kit/ButtonGroup.h>
 #include <kit/EditorBase.h>
 
+#include <functional>
 #include <memory>
 
 class TarnwickProcessor;
@@ -28,8 +29,10 @@ public:
 
     void mouseDown (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void layoutContent (juce::Rectangle<int> content) override;
+    void updateStillLayers (kw::PhysicalImageCache* stillPicture, bool repainted) override;
 
     // All face pictures and the panel are present in the editor's skin.
     bool hasFaceArt() const;
@@ -55,15 +58,26 @@ private:
         TarnwickEditor& editor;
     };
 
+    // The blend slider. On the face its focus ring is drawn by the editor round the painted well, partly outside
+    // the slider, so a change of the slider's focus repaints that part of the editor too.
+    struct BlendSlider : juce::Slider
+    {
+        using juce::Slider::Slider;
+        void focusOfChildComponentChanged (FocusChangeType cause) override;
+        std::function<void()> onFocusChange;
+    };
+
     void setupFace();
     void paintFace (juce::Graphics& g);
     void paintFallback (juce::Graphics& g);
+    // The blend slider's focus ring round the heater's well, and the editor area it covers.
+    juce::Rectangle<float> blendRingArea (float& cornerSize) const;
 
     TarnwickProcessor& processorRef;
     tarnwickui::GearGate gearGate;
     tarnwickui::TemperatureLook temperatureLook;
     tarnwickui::FaceSliderLook faceSliderLook;
-    juce::Slider blendSlider{juce::Slider::LinearHorizontal, juce::Slider::NoTextBox};
+    BlendSlider blendSlider{juce::Slider::LinearHorizontal, juce::Slider::NoTextBox};
     juce::AudioProcessorValueTreeState::SliderAttachment blendAttachment;
     kw::ButtonGroup modeGroup;
     tarnwickui::FaceKey insertKey{"Insert"};
@@ -74,6 +88,18 @@ private:
     bool keyboardNavigation = false;
     bool isSend = false;      // mirror of "mode" on the face: Send when its value is above 0.5
     float shownBlend = 50.0f; // mirror of "blend" (0 to 100) on the face: places the tab picture
+    // The rubber boot kept in the face picture (it moves only with the stick, and mostly not at all): what was
+    // drawn there, and the face's own pixels under the rows that move, to put back before drawing them again.
+    struct StillBoot
+    {
+        const juce::Image* picture = nullptr;
+        juce::Rectangle<float> area; // editor pixels
+        juce::Point<float> stick;
+        juce::Rectangle<int> movingPixels; // pixels of the face picture
+        juce::Image faceUnderMovingRows;
+    };
+    StillBoot stillBoot;
+    bool bootInFacePicture = true; // false: the gate draws the boot on every paint, as it does on its own
     // The fallback's painted areas in editor pixels, written by layoutContent.
     juce::Rectangle<int> panelArea, blendLabelArea, coldLabelArea, hotLabelArea, gearLabelArea;
     BlendArrowKeys blendArrowKeys{*this};

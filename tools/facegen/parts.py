@@ -21,6 +21,12 @@ KNOB_RADIUS = 110.0
 SHADOW_ART = (260.0, 200.0)
 LEVER_ART = (68.0, 77.0)
 LEVER_RADIUS = 18.0
+# The face stretches the lever picture from the knob to 14 art pixels below the boot's mouth: 71 to 230 art pixels
+# in all, depending on the gear. Over the picture's last LEVER_END_FADE art pixels (so over the same share of
+# whatever length is drawn) the rod fades out, and its lower end sinks into the dark of the mouth instead of ending
+# square. In gears 2 and R, the shortest lever whose end shows, the fade covers the 14 pixels below the mouth; in
+# gears 1 and 5 it begins 13 pixels above the mouth, where the face's shading already darkens the rod.
+LEVER_END_FADE = 9.0
 TAB_ART = (70.0, 122.0)
 TAB_CENTRE = 40.0
 KEY_ART = (122.0, 154.0)
@@ -108,9 +114,9 @@ def knob_shadow(w, h):
 
 
 def lever(w, h):
-    """A chrome rod seen across its width; the face stretches it lengthwise to the knob."""
+    """A chrome rod seen across its width, fading out at its lower end; the face stretches it lengthwise."""
     cv = Canvas(w, h, *LEVER_ART)
-    X, _ = cv.grid()
+    X, Y = cv.grid()
     u = (X - LEVER_ART[0] / 2) / LEVER_RADIUS
     nz = np.sqrt(np.clip(1.0 - u * u, 0.0, 1.0))
     env = (0.16 + 0.95 * np.exp(-((u + 0.42) / 0.16) ** 2) + 0.32 * np.exp(-((u - 0.58) / 0.13) ** 2)
@@ -119,6 +125,7 @@ def lever(w, h):
     rgb = np.stack([env * 0.97, env * 0.97, env * 1.0], axis=-1)
     rgb += (np.clip(u - 0.6, 0, 1) * 0.5)[..., None] * np.array([0.25, 0.17, 0.10])   # warm panel bounce
     alpha = np.clip((1.0 - np.abs(u)) * LEVER_RADIUS / cv.pixel_size() + 0.5, 0.0, 1.0)
+    alpha *= smoothstep(LEVER_ART[1], LEVER_ART[1] - LEVER_END_FADE, Y)
     cv.paint_layer(rgb, alpha)
     return cv.rgba()
 

@@ -72,11 +72,30 @@ protected:
     juce::int64 time = 1000;
 };
 
+// Pixels of the whole editor that differ between two of its pictures.
+std::vector<juce::Point<int>> differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    std::vector<juce::Point<int>> found;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                found.push_back ({x, y});
+    return found;
+}
+
 TEST_F (WindowTest, FocusRingsShowOnlyWhileTheKeyboardIsInUse)
 {
     open();
     auto& slider = Probe::slider (*editor);
     auto& sendKey = Probe::sendKey (*editor);
+    const auto withoutRings = facetest::snapshot (*editor);
+
+    // The keys draw their own rings; the slider's ring is drawn by the editor, round the heater's painted well.
+    const auto ringPixels = [&] (juce::Component& control)
+    {
+        return &control == &slider ? (int)differingPixels (facetest::snapshot (*editor), withoutRings).size()
+                                   : paintedPixels (control);
+    };
 
     for (auto* control : {static_cast<juce::Component*> (&slider), static_cast<juce::Component*> (&sendKey)})
     {
@@ -85,11 +104,11 @@ TEST_F (WindowTest, FocusRingsShowOnlyWhileTheKeyboardIsInUse)
         control->grabKeyboardFocus();
         ASSERT_TRUE (control->hasKeyboardFocus (true));
         EXPECT_FALSE (editor->isKeyboardNavigationActive());
-        EXPECT_EQ (paintedPixels (*control), 0) << "no ring after a mouse press";
+        EXPECT_EQ (ringPixels (*control), 0) << "no ring after a mouse press";
 
         press (juce::KeyPress ('x', {}, 'x')); // a key nobody takes still reaches the editor
         EXPECT_TRUE (editor->isKeyboardNavigationActive());
-        EXPECT_GT (paintedPixels (*control), 0) << "a ring once the keyboard is in use";
+        EXPECT_GT (ringPixels (*control), 0) << "a ring once the keyboard is in use";
     }
 
     // A press on any child, not only on the editor itself, hides the rings again; the key it lands on takes the
@@ -101,6 +120,40 @@ TEST_F (WindowTest, FocusRingsShowOnlyWhileTheKeyboardIsInUse)
     EXPECT_EQ (paintedPixels (insertKey), 0);
     press (juce::KeyPress ('x', {}, 'x'));
     EXPECT_GT (paintedPixels (insertKey), 0);
+}
+
+TEST_F (WindowTest, HeaterRingGoesRoundThePaintedWell)
+{
+    open();
+    auto& slider = Probe::slider (*editor);
+    const auto withoutRing = facetest::snapshot (*editor);
+    slider.grabKeyboardFocus();
+    press (juce::KeyPress ('x', {}, 'x'));
+    ASSERT_TRUE (editor->isKeyboardNavigationActive());
+    const auto ring = differingPixels (facetest::snapshot (*editor), withoutRing);
+    ASSERT_FALSE (ring.empty());
+
+    // At 720 by 480 an art pixel is 0.46875 editor pixels; the well is art (182, 118, 630, 154).
+    const auto well = tarnwickui::kHeaterWellArea * 0.46875f;
+    const float corner = tarnwickui::kHeaterWellCorner * 0.46875f;
+    juce::Path inside; // the scale, the tab and the COLD and HOT lettering
+    inside.addRoundedRectangle (well.reduced (2.0f), corner - 2.0f);
+    const auto around = well.expanded (5.0f).toNearestInt();
+    juce::Rectangle<int> reached;
+    for (const auto p : ring)
+    {
+        ASSERT_TRUE (around.contains (p)) << p.toString();
+        ASSERT_FALSE (inside.contains (p.toFloat() + juce::Point<float> (0.5f, 0.5f)))
+            << p.toString() << ": the ring stays off the well's contents";
+        reached =
+            reached.isEmpty() ? juce::Rectangle<int> (p, p.translated (1, 1)) : reached.getUnion ({p.x, p.y, 1, 1});
+    }
+
+    // All four sides, including the parts of the well beyond the slider's own bounds.
+    EXPECT_LT (reached.getX(), slider.getX());
+    EXPECT_GT (reached.getRight(), slider.getRight());
+    EXPECT_GT (reached.getBottom(), slider.getBottom());
+    EXPECT_LT (reached.getY(), (int)well.getY());
 }
 
 TEST_F (WindowTest, FallbackSliderRingFollowsTheSameFlag)

@@ -1,0 +1,152 @@
+// The face as a window shows it while the stick moves: each tick repaints only the stick's two regions over the
+// last picture. Whatever the editor keeps between paints (the face picture at the window's pixels, the bent boot)
+// must leave those frames identical to painting the whole editor afresh, and must follow a new size, a new display
+// scale, the heater tab, the keys and a purge of the decoded pictures.
+#include "FaceTestSupport.h"
+
+#include <ParameterIds.h>
+#include <PluginEditor/GateMotion.h>
+#include <PluginEditor/GateTable.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Probe = TarnwickEditorProbe;
+
+// A window's back buffer: opaque, in physical pixels.
+juce::Image paintAll (juce::Component& editor, float scale)
+{
+    juce::Image image (juce::Image::RGB, juce::roundToInt ((float)editor.getWidth() * scale),
+                       juce::roundToInt ((float)editor.getHeight() * scale), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    editor.paintEntireComponent (g, true);
+    return image;
+}
+
+// What a tick of a move repaints: the stick's regions, clipped in physical pixels as a window clips them.
+void repaintStick (TarnwickEditor& editor, juce::Image& backBuffer, float scale)
+{
+    auto& gate = Probe::gate (editor);
+    const float k = (float)gate.getWidth() / 1536.0f;
+    juce::RectangleList<int> physical;
+    for (const auto& area : {tarnwickui::kStickRepaintArea, tarnwickui::kPrintedGateRepaintArea})
+        physical.add ((((area * k).getSmallestIntegerContainer() + gate.getPosition()).toFloat() * scale)
+                          .getSmallestIntegerContainer());
+
+    juce::LowLevelGraphicsSoftwareRenderer context (backBuffer, {}, physical);
+    context.addTransform (juce::AffineTransform::scale (scale));
+    juce::Graphics g (context);
+    editor.paintEntireComponent (g, true);
+}
+
+std::string firstDifference (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return "another size";
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return std::to_string (x) + ", " + std::to_string (y);
+    return {};
+}
+
+class FaceRepaintTest : public ::testing::Test
+{
+protected:
+    // The whole editor painted afresh by a new editor in the same state.
+    juce::Image freshPicture (juce::Point<int> size, float scale, juce::Point<float> stick)
+    {
+        TarnwickEditor fresh (processor);
+        fresh.setSize (size.x, size.y);
+        Probe::gate (fresh).jumpTo (stick.x, stick.y);
+        return paintAll (fresh, scale);
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    TarnwickProcessor processor;
+};
+
+TEST_F (FaceRepaintTest, TicksOfAMoveShowWhatAFullPaintShows)
+{
+    // The stick's path from gear 1 to R and on to gear 4, through both halves of the gate.
+    const juce::Point<float> path[] = {{-1.0f, -0.6f}, {-1.0f, 0.0f}, {-0.4f, 0.0f}, {0.5f, 0.0f}, {1.0f, 0.0f},
+                                       {1.0f, 0.5f},   {1.0f, 1.0f},  {0.4f, 0.0f},  {0.0f, 0.7f}, {0.0f, 1.0f}};
+
+    // Each picture density, and a window of another shape than the face at a fractional display scale.
+    const struct
+    {
+        juce::Point<int> size;
+        float scale;
+    } windows[] = {
+        {{720, 480}, 1.0f}, {{1050, 700}, 1.0f}, {{720, 480}, 2.0f}, {{1050, 700}, 2.0f}, {{1000, 700}, 1.5f}};
+
+    for (const auto [size, scale] : windows)
+    {
+        SCOPED_TRACE (size.toString() + " at scale " + juce::String (scale));
+        TarnwickEditor editor (processor);
+        editor.setSize (size.x, size.y);
+        Probe::gate (editor).jumpTo (-1.0f, -1.0f);
+        auto screen = paintAll (editor, scale);
+
+        for (const auto stick : path)
+        {
+            Probe::gate (editor).jumpTo (stick.x, stick.y);
+            repaintStick (editor, screen, scale);
+            ASSERT_EQ (firstDifference (screen, freshPicture (size, scale, stick)), "") << stick.toString();
+        }
+    }
+}
+
+TEST_F (FaceRepaintTest, BootKeptInTheFacePictureLooksAsTheGateDrawsIt)
+{
+    // The editor keeps the boot in its face picture and redraws only its moving rows; the gate on its own draws
+    // the whole boot every time. Over a move, at each density, both must give the same pixels.
+    const juce::Point<float> path[] = {{0.0f, 0.0f}, {-1.0f, -1.0f}, {-1.0f, 0.0f}, {1.0f, 0.0f},
+                                       {1.0f, 0.6f}, {1.0f, 1.0f},   {0.0f, 1.0f}};
+    for (const float scale : {1.0f, 2.0f, 2.9f})
+    {
+        SCOPED_TRACE ("scale " + juce::String (scale));
+        TarnwickEditor kept (processor), drawnByTheGate (processor);
+        Probe::keepBootInFacePicture (drawnByTheGate, false);
+        for (auto* e : {&kept, &drawnByTheGate})
+            e->setSize (720, 480);
+        auto keptScreen = paintAll (kept, scale);
+        auto gateScreen = paintAll (drawnByTheGate, scale);
+        ASSERT_EQ (firstDifference (keptScreen, gateScreen), "");
+
+        for (const auto stick : path)
+        {
+            for (auto* e : {&kept, &drawnByTheGate})
+                Probe::gate (*e).jumpTo (stick.x, stick.y);
+            repaintStick (kept, keptScreen, scale);
+            repaintStick (drawnByTheGate, gateScreen, scale);
+            ASSERT_EQ (firstDifference (keptScreen, gateScreen), "") << stick.toString();
+            ASSERT_EQ (firstDifference (paintAll (kept, scale), paintAll (drawnByTheGate, scale)), "")
+                << stick.toString();
+        }
+    }
+}
+
+TEST_F (FaceRepaintTest, KeptPicturesFollowSizeScaleControlsAndPurges)
+{
+    TarnwickEditor editor (processor);
+    editor.setSize (1050, 700);
+    paintAll (editor, 2.0f);
+
+    // A smaller window, then a display of another scale.
+    editor.setSize (900, 600);
+    EXPECT_EQ (firstDifference (paintAll (editor, 2.0f), freshPicture ({900, 600}, 2.0f, {})), "");
+    EXPECT_EQ (firstDifference (paintAll (editor, 1.0f), freshPicture ({900, 600}, 1.0f, {})), "");
+
+    // The tab and the keys are not part of the kept face picture.
+    facetest::setPlainValue (processor, paramids::kBlend, 80.0f);
+    facetest::setPlainValue (processor, paramids::kMode, 1.0f);
+    EXPECT_EQ (firstDifference (paintAll (editor, 1.0f), freshPicture ({900, 600}, 1.0f, {})), "");
+
+    // Decoded pictures released and decoded again.
+    editor.purgeArtCaches();
+    EXPECT_EQ (firstDifference (paintAll (editor, 2.0f), freshPicture ({900, 600}, 2.0f, {})), "");
+}
+} // namespace
