@@ -1,9 +1,11 @@
 #include "DelayEngine.h"
 
+#include "FastMath.h"
 #include "Rounding.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using tarnwick::nearest;
 
@@ -23,6 +25,16 @@ float historySampleFor (float x)
         return 0.0f;
     return x > kLimit ? kLimit : (x < -kLimit ? -kLimit : x);
 }
+
+// The input level for the singer-level follower: 20 log10 |x| (as ln |x| times 20 / ln 10), or -200 dB for
+// silence. A NaN or infinite sample counts as silence, so it can neither pin the peak nor stall the envelope.
+inline float levelDbOf (float x)
+{
+    const float magnitude = std::fabs (x);
+    const bool measurable = magnitude > 1e-10f && magnitude <= std::numeric_limits<float>::max();
+    const float level = 8.68588963806503655f * tarnwick::fastmath::log (measurable ? magnitude : 1.0f);
+    return measurable ? level : -200.0f;
+}
 } // namespace
 
 double DelayEngine::clampTempo (double tempo)
@@ -38,6 +50,7 @@ void DelayEngine::prepare (double newSampleRate, int blockSize)
     maxBlock = std::max (1, blockSize);
     mono.assign (static_cast<size_t> (maxBlock), 0.0f);
     envelopes.assign (static_cast<size_t> (maxBlock), 0.0f);
+    chunkHistory.assign (static_cast<size_t> (maxBlock), 0.0f);
 
     maxDelay = static_cast<int> (std::ceil (3.0 * sampleRate));
     historySize = maxDelay + 2;
@@ -149,8 +162,8 @@ void DelayEngine::processChunk (float* const* channels, int numInputChannels, in
     for (int j = 0; j < numSamples; ++j)
         mono[static_cast<size_t> (j)] = stereoIn ? (left[j] + right[j]) * 0.5f : left[j];
 
-    // The follower depends on the input alone, so it runs ahead over the chunk: first every level (the log10
-    // calls are independent and overlap), then the envelope, sample by sample as before.
+    // The follower depends on the input alone, so it runs ahead over the chunk: first every level (a loop that
+    // vectorises), then the envelope, sample by sample.
     float* const envelope = envelopes.data();
     for (int j = 0; j < numSamples; ++j)
         envelope[j] = levelDbOf (mono[static_cast<size_t> (j)]);
@@ -159,44 +172,90 @@ void DelayEngine::processChunk (float* const* channels, int numInputChannels, in
         followSinger (envelope[j]);
         envelope[j] = singerEnvelope;
     }
+    for (int j = 0; j < numSamples; ++j)
+        chunkHistory[static_cast<size_t> (j)] = historySampleFor (mono[static_cast<size_t> (j)]);
 
     cursorIndex = sampleCounter;
     cursorHistory = static_cast<int> (sampleCounter % historySize);
     cursorRing = static_cast<int> (sampleCounter % ringSize);
 
-    for (int j = 0; j < numSamples; ++j)
+    for (int start = 0; start < numSamples;)
     {
-        const int64_t i = sampleCounter + j;
-        const float x = mono[static_cast<size_t> (j)];
-        const float dryLeft = left[j];
-        const float dryRight = stereoIn ? right[j] : left[j];
+        const int count = std::min (numSamples - start, spanLimit());
+        const int64_t n0 = sampleCounter + start;
 
-        history[static_cast<size_t> (cursorHistory)] = historySampleFor (x);
-
-        float wetLeft = 0.0f, wetRight = 0.0f;
+        std::fill_n (spanWetLeft, count, 0.0f);
+        std::fill_n (spanWetRight, count, 0.0f);
         for (auto& voice : voices)
-            if (voice.active)
-                processVoice (voice, i, envelope[j], wetLeft, wetRight);
+        {
+            if (!voice.active)
+                continue;
+            // A pitched voice takes the input undelayed; the others D samples late, all from before this span.
+            const float* input = chunkHistory.data() + start;
+            if (!voice.pitched)
+            {
+                gatherHistory (n0 - voice.delaySamples, count, spanInput);
+                input = spanInput;
+            }
+            processVoiceSpan (voice, n0, cursorRing, count, input, envelope + start, spanWetLeft, spanWetRight);
+        }
 
-        wetRamp.advance();
-        dryRamp.advance();
-        left[j] = dryRamp.current * dryLeft + wetRamp.current * wetLeft;
-        right[j] = dryRamp.current * dryRight + wetRamp.current * wetRight;
+        // The span's input enters the history only now, so a voice delayed by nearly the whole history still
+        // found its input there.
+        for (int j = 0; j < count;)
+        {
+            const int run = std::min (count - j, historySize - cursorHistory);
+            std::copy_n (chunkHistory.data() + start + j, run, history.data() + cursorHistory);
+            j += run;
+            cursorHistory = cursorHistory + run == historySize ? 0 : cursorHistory + run;
+        }
 
-        ++cursorIndex;
-        if (++cursorHistory == historySize)
-            cursorHistory = 0;
-        if (++cursorRing == ringSize)
-            cursorRing = 0;
+        mixSpan (left + start, right + start, stereoIn ? right + start : left + start, count);
+
+        start += count;
+        cursorIndex += count;
+        cursorRing = static_cast<int> ((cursorRing + static_cast<int64_t> (count)) % ringSize);
     }
     sampleCounter += numSamples;
 }
 
-float DelayEngine::levelDbOf (float x)
+void DelayEngine::mixSpan (float* left, float* right, const float* dryRightSource, int count)
 {
-    // A NaN or infinite sample counts as silence, so it can neither pin the peak nor stall the envelope.
-    const float magnitude = std::fabs (x);
-    return (magnitude > 1e-10f && std::isfinite (magnitude)) ? 20.0f * std::log10 (magnitude) : -200.0f;
+    if (wetRamp.remaining == 0 && dryRamp.remaining == 0)
+    {
+        const float dry = dryRamp.current, wet = wetRamp.current;
+        for (int j = 0; j < count; ++j)
+        {
+            const float dryLeft = left[j], dryRight = dryRightSource[j];
+            left[j] = dry * dryLeft + wet * spanWetLeft[j];
+            right[j] = dry * dryRight + wet * spanWetRight[j];
+        }
+        return;
+    }
+    // The ramps advance before the sample's output, so the first sample of a new ramp already carries one step.
+    for (int j = 0; j < count; ++j)
+    {
+        const float dryLeft = left[j], dryRight = dryRightSource[j];
+        wetRamp.advance();
+        dryRamp.advance();
+        left[j] = dryRamp.current * dryLeft + wetRamp.current * spanWetLeft[j];
+        right[j] = dryRamp.current * dryRight + wetRamp.current * spanWetRight[j];
+    }
+}
+
+void DelayEngine::gatherHistory (int64_t first, int count, float* out) const
+{
+    // first is at least cursorIndex - maxDelay, so it lies within one history length behind the cursor.
+    int position = cursorHistory - static_cast<int> (cursorIndex - first);
+    if (position < 0)
+        position += historySize;
+    for (int j = 0; j < count;)
+    {
+        const int run = std::min (count - j, historySize - position);
+        std::copy_n (history.data() + position, run, out + j);
+        j += run;
+        position = 0;
+    }
 }
 
 void DelayEngine::followSinger (float levelDb)

@@ -63,16 +63,41 @@ struct DelayEngine
     static double clampTempo (double tempo);
 
 private:
-    // The singer-level follower: the input level in dB (-200 for silence and non-finite samples), and one step
-    // of the decaying peak and the envelope for that level.
-    static float levelDbOf (float x);
+    // One step of the singer-level follower's decaying peak and envelope for an input level in dB.
     void followSinger (float levelDb);
     void updateRelease (double tempo);
 
-    // Ring positions of the sample being processed, so voices need no division per read.
+    // The voices run span by span: a span is short enough that no voice reads anything written within it (its
+    // delayed input, its feedback taps, its pitch readers), so each step of a voice runs over the whole span.
+    int spanLimit() const;
+    void gatherHistory (int64_t first, int count, float* out) const;
+    // Samples n0 ... n0 + count - 1 of one voice (count <= VoiceSpan::kMaxLength): historyInput holds the
+    // history at each sample's input index, before fades. Adds to the two sums; may end the voice.
+    void processVoiceSpan (EchoVoice& voice,
+                           int64_t n0,
+                           int ringPosition, // n0 mod ringSize
+                           int count,
+                           const float* historyInput,
+                           const float* envelope,
+                           float* outLeft,
+                           float* outRight);
+    void fadeInput (const EchoVoice& voice, int64_t r0, int count, const float* historyInput, float* in) const;
+    void readFeedback (EchoVoice& voice, int64_t n0, int ringPosition, int count);
+    void runLoop (EchoVoice& voice, int ringPosition, int count);
+    void tapRightOffset (const EchoVoice& voice, int64_t n0, int ringPosition, int count);
+    int applyGains (EchoVoice& voice, int64_t n0, int count, const float* envelope);
+    // Dry and wet gains over a span: left and right hold the dry input and receive the output.
+    void mixSpan (float* left, float* right, const float* dryRightSource, int count);
+
+    // Ring positions of the span being processed, so voices need no division per read.
     int64_t cursorIndex = -1;
-    int cursorHistory = 0;          // cursorIndex mod historySize
-    int cursorRing = 0;             // cursorIndex mod ringSize
-    std::vector<double> hannWindow; // the pitch readers' grain window, shared by all of them
-    std::vector<float> envelopes;   // the follower's envelope for each sample of the chunk, maxBlock long
+    int cursorHistory = 0;           // cursorIndex mod historySize
+    int cursorRing = 0;              // cursorIndex mod ringSize
+    std::vector<double> hannWindow;  // the pitch readers' grain window, shared by all of them
+    std::vector<float> envelopes;    // the follower's envelope for each sample of the chunk, maxBlock long
+    std::vector<float> chunkHistory; // what the chunk writes into history, maxBlock long
+    VoiceSpan span;                  // one voice's working values over a span, used by each voice in turn
+    float spanInput[VoiceSpan::kMaxLength] = {};
+    float spanWetLeft[VoiceSpan::kMaxLength] = {};
+    float spanWetRight[VoiceSpan::kMaxLength] = {};
 };

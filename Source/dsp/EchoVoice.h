@@ -34,8 +34,6 @@ struct EchoVoice
     int64_t fadeOutStart = kNotFading; // sample index from which the voice's input fades out
     int64_t silentCount = 0;           // consecutive near-silent output samples after the input faded out
     int fadeCountdown = -1;            // samples left in a forced fade-out; -1 = none
-    float duckEnvelope = 0.0f;         // the envelope duckGain was worked out for
-    float duckGain = 1.0f;             // exp(duckCoefficient * duckEnvelope)
 
     Biquad highPass[2];
     Biquad lowPass[2];
@@ -50,4 +48,19 @@ struct EchoVoice
     {
         return k < startIndex ? 0.0f : rings[c][static_cast<size_t> (k % ringSize)];
     }
+};
+
+// One voice's working values over a span of samples (DelayEngine::processVoiceSpan); the engine keeps one and
+// hands it to each voice in turn.
+struct VoiceSpan
+{
+    static constexpr int kMaxLength = 256;
+
+    float input[kMaxLength];        // the voice's input after fades (and diffusion)
+    float feedbackLeft[kMaxLength]; // what the loop feeds back: ring taps, or the pitch readers
+    float feedbackRight[kMaxLength];
+    float left[kMaxLength]; // the output pair before gain
+    float pairRight[kMaxLength];
+    float right[kMaxLength]; // pairRight, or the later tap of the left ring
+    float gain[kMaxLength];
 };

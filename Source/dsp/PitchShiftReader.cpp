@@ -183,82 +183,123 @@ void PitchShiftReader::setup (double pitchSemitones,
     headDelay[0] = headDelay[1] = nominalDelay;
 }
 
+int PitchShiftReader::reachInsideDelay() const
+{
+    return static_cast<int> (std::ceil (grainLength * std::fabs (rate) * 0.5)) + searchRange / 2 + correlationLength +
+           8;
+}
+
 namespace
 {
-// One head's contribution: its Hann weight times the Catmull-Rom value at its position.
-inline double headOutput (const RingView& view,
-                          const std::vector<float>& ring,
-                          int64_t n,
-                          int64_t nPosition,
-                          double headDelay,
-                          int count,
-                          double rate,
-                          double weight)
+// floor(x) as an integer, for |x| < 2^63, without a call into the maths library.
+inline int64_t floorToInt (double x)
 {
-    const double pos = static_cast<double> (n) - (headDelay - count * rate);
-    const double floorPos = std::floor (pos);
-    const auto i = static_cast<int64_t> (floorPos);
-    const double t = pos - floorPos;
+    const auto truncated = static_cast<int64_t> (x);
+    return truncated - (x < static_cast<double> (truncated) ? 1 : 0);
+}
 
-    // The four taps at i - 1 ... i + 2, found from n's place in the ring without another division.
-    double p0, p1, p2, p3;
-    const int64_t back = n - (i - 1);
-    int64_t first = nPosition - back;
-    if (first < 0)
-        first += view.length;
-    if (i - 1 >= view.startIndex && back >= 0 && back < view.length && first + 4 <= view.length)
-    {
-        const float* taps = ring.data() + first;
-        p0 = taps[0];
-        p1 = taps[1];
-        p2 = taps[2];
-        p3 = taps[3];
-    }
-    else
-    {
-        p0 = view.at (i - 1);
-        p1 = view.at (i);
-        p2 = view.at (i + 1);
-        p3 = view.at (i + 2);
-    }
-
-    // Catmull-Rom through the four taps, evaluated between p1 and p2.
+// Catmull-Rom through p0 ... p3, evaluated at t between p1 and p2.
+inline double catmullRom (double p0, double p1, double p2, double p3, double t)
+{
     const double a = 1.5 * (p1 - p2) + 0.5 * (p3 - p0);
     const double b = p0 - 2.5 * p1 + 2.0 * p2 - 0.5 * p3;
     const double c = 0.5 * (p2 - p0);
-    return weight * (((a * t + b) * t + c) * t + p1);
+    return ((a * t + b) * t + c) * t + p1;
+}
+
+// One head over a run of samples n ... n + run - 1 within its grain (counts count ... count + run - 1): its
+// Hann weight times the Catmull-Rom value at its position, added to sums.
+void playHead (const RingView& view,
+               int64_t n,
+               int run,
+               double headDelay,
+               int count,
+               double rate,
+               const double* weights,
+               double* sums)
+{
+    auto positionAt = [&] (int k)
+    { return static_cast<double> (n + k) - (headDelay - static_cast<double> (count + k) * rate); };
+
+    // The head moves forward through the ring, so its taps for the whole run lie between these two.
+    const int64_t firstTap = floorToInt (positionAt (0)) - 1;
+    const int64_t lastTap = floorToInt (positionAt (run - 1)) + 2;
+    const int64_t firstPosition = firstTap >= view.startIndex ? firstTap % view.length : -1;
+    if (firstPosition >= 0 && firstPosition + (lastTap - firstTap) < view.length)
+    {
+        const float* const taps = view.data + firstPosition; // ring sample firstTap
+        for (int k = 0; k < run; ++k)
+        {
+            const double pos = positionAt (k);
+            const int64_t i = floorToInt (pos);
+            const float* p = taps + (i - 1 - firstTap);
+            sums[k] += weights[k] * catmullRom (p[0], p[1], p[2], p[3], pos - static_cast<double> (i));
+        }
+        return;
+    }
+    for (int k = 0; k < run; ++k) // near the ring's end or the voice's start
+    {
+        const double pos = positionAt (k);
+        const int64_t i = floorToInt (pos);
+        sums[k] += weights[k] * catmullRom (view.at (i - 1), view.at (i), view.at (i + 1), view.at (i + 2),
+                                            pos - static_cast<double> (i));
+    }
 }
 } // namespace
 
-float PitchShiftReader::read (const std::vector<float>& ring,
-                              int ringLength,
-                              int64_t n,
-                              int64_t startIndex,
-                              const double* hannTable,
-                              int64_t nPosition)
+float PitchShiftReader::read (
+    const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex, const double* hannTable)
+{
+    float out = 0.0f;
+    readBlock (ring, ringLength, n, 1, startIndex, hannTable, &out);
+    return out;
+}
+
+void PitchShiftReader::readBlock (const std::vector<float>& ring,
+                                  int ringLength,
+                                  int64_t n0,
+                                  int count,
+                                  int64_t startIndex,
+                                  const double* hannTable,
+                                  float* out)
 {
     const RingView view{ring.data(), ringLength, startIndex};
-    if (nPosition < 0)
-        nPosition = n % ringLength;
-
-    // Head 0 first: resplice when its grain is over, then advance it; head 1's resplice then sees head 0 as it
-    // plays this sample. Both outputs are computed after the bookkeeping, so the two interpolations overlap.
-    int count[2];
-    for (int h = 0; h < 2; ++h)
+    constexpr int kRun = 64;
+    double weights[kRun], sums[kRun];
+    for (int j = 0; j < count;)
     {
-        if (headCount[h] >= grainLength)
-            resplice (h, ring, ringLength, n, startIndex);
-        count[h] = headCount[h]++;
+        // Head 0 first: resplice when its grain is over, then advance it; head 1's resplice then sees head 0 as
+        // it plays this sample.
+        const int64_t n = n0 + j;
+        int first[2];
+        for (int h = 0; h < 2; ++h)
+        {
+            if (headCount[h] >= grainLength)
+                resplice (h, ring, ringLength, n, startIndex);
+            first[h] = headCount[h]++;
+        }
+        // Neither head resplices for the next run samples.
+        const int run = std::min ({count - j, kRun, grainLength - first[0], grainLength - first[1]});
+        headCount[0] += run - 1;
+        headCount[1] += run - 1;
+
+        for (int k = 0; k < run; ++k)
+            sums[k] = 0.0;
+        for (int h = 0; h < 2; ++h)
+        {
+            for (int k = 0; k < run; ++k)
+            {
+                const int c = first[h] + k;
+                weights[k] = hannTable != nullptr
+                                 ? hannTable[c]
+                                 : 0.5 - 0.5 * std::cos (2.0 * M_PI * c / static_cast<double> (grainLength));
+            }
+            playHead (view, n, run, headDelay[h], first[h], rate, weights, sums);
+        }
+        for (int k = 0; k < run; ++k)
+            out[j + k] = static_cast<float> (sums[k]);
+        j += run;
     }
-
-    auto weightAt = [&] (int c)
-    {
-        return hannTable != nullptr ? hannTable[c]
-                                    : 0.5 - 0.5 * std::cos (2.0 * M_PI * c / static_cast<double> (grainLength));
-    };
-    const double out0 = headOutput (view, ring, n, nPosition, headDelay[0], count[0], rate, weightAt (count[0]));
-    const double out1 = headOutput (view, ring, n, nPosition, headDelay[1], count[1], rate, weightAt (count[1]));
-    return static_cast<float> (out0 + out1);
 }
 
 void PitchShiftReader::resplice (

@@ -98,8 +98,12 @@ std::vector<Case> makeCases()
 {
     std::vector<Case> all;
     const char* const gearNames[] = {"gear1", "gear2", "gear3", "gear4", "gear5"};
+    // Gear 5's saturating loop, its high-pass corner low for float, sits on its own rounding noise: one
+    // saturation rounded one unit differently moves its output by 6e-6 of the peak a second later, and a tanh
+    // that rounds unlike glibc's (MinGW-w64's, or the engine's own correctly rounded one) by 1.2e-5 (-98 dB).
+    const double tolerances[] = {1e-5, 1e-5, 1e-5, 1e-5, 2e-5};
     for (int row = 0; row < 5; ++row)
-        all.push_back (steadyGear (gearNames[row], row, 1e-5));
+        all.push_back (steadyGear (gearNames[row], row, tolerances[row]));
     // A near-tie between splice candidates may go the other way after a rounding difference.
     all.push_back (steadyGear ("gearR", 5, 1e-3));
 
