@@ -2,6 +2,7 @@
 
 #include "FastMath.h"
 #include "Rounding.h"
+#include "SampleRuns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,6 +81,7 @@ void DelayEngine::prepare (double newSampleRate, int blockSize)
 
     sampleCounter = 0;
     cursorIndex = -1;
+    followedRow = -1; // the tempo-follow delay depends on the rate
     singerEnvelope = 0.0f;
     singerPeakDb = -70.0f;
 
@@ -147,13 +149,24 @@ void DelayEngine::processChunk (float* const* channels, int numInputChannels, in
     else
     {
         // Follow the tempo: a change of more than 1 % of the current delay starts a fresh voice.
-        const double d = delaySamplesFor (row, tempo);
+        if (tempo != followedTempo || row != followedRow)
+        {
+            followedDelay = delaySamplesFor (row, tempo);
+            followedTempo = tempo;
+            followedRow = row;
+        }
+        const double d = followedDelay;
         const double current = voices[currentVoice].delaySamples;
         if (std::abs (d - current) > 0.01 * current)
             startVoice (row);
     }
 
-    wetRamp.rampTo (blendToGain (blend));
+    if (!(blend == rampedBlend)) // blendToGain only for a new blend
+    {
+        rampedBlend = blend;
+        rampedBlendGain = blendToGain (blend);
+    }
+    wetRamp.rampTo (rampedBlendGain);
     dryRamp.rampTo (sendMode ? 0.0f : 1.0f);
 
     float* const left = channels[0];
@@ -184,8 +197,8 @@ void DelayEngine::processChunk (float* const* channels, int numInputChannels, in
         const int count = std::min (numSamples - start, spanLimit());
         const int64_t n0 = sampleCounter + start;
 
-        std::fill_n (spanWetLeft, count, 0.0f);
-        std::fill_n (spanWetRight, count, 0.0f);
+        tarnwick::fillSamples (spanWetLeft, count, 0.0f);
+        tarnwick::fillSamples (spanWetRight, count, 0.0f);
         for (auto& voice : voices)
         {
             if (!voice.active)
@@ -205,7 +218,7 @@ void DelayEngine::processChunk (float* const* channels, int numInputChannels, in
         for (int j = 0; j < count;)
         {
             const int run = std::min (count - j, historySize - cursorHistory);
-            std::copy_n (chunkHistory.data() + start + j, run, history.data() + cursorHistory);
+            tarnwick::copySamples (chunkHistory.data() + start + j, run, history.data() + cursorHistory);
             j += run;
             cursorHistory = cursorHistory + run == historySize ? 0 : cursorHistory + run;
         }
@@ -252,7 +265,7 @@ void DelayEngine::gatherHistory (int64_t first, int count, float* out) const
     for (int j = 0; j < count;)
     {
         const int run = std::min (count - j, historySize - position);
-        std::copy_n (history.data() + position, run, out + j);
+        tarnwick::copySamples (history.data() + position, run, out + j);
         j += run;
         position = 0;
     }
@@ -263,8 +276,9 @@ void DelayEngine::followSinger (float levelDb)
     singerPeakDb = std::max (std::max (singerPeakDb - peakDecayPerSample, levelDb), -70.0f);
 
     const float presence = std::clamp ((levelDb - (singerPeakDb - 30.0f)) / 18.0f, 0.0f, 1.0f);
-    if (presence > singerEnvelope)
-        singerEnvelope += (presence - singerEnvelope) * attackCoefficient;
-    else
-        singerEnvelope = std::max (singerEnvelope - releasePerSample, presence);
+    // Both ways are worked out and one kept: with a noisy input the choice is unpredictable, and a branch on it
+    // would stall the processor on every other sample.
+    const float attacked = singerEnvelope + (presence - singerEnvelope) * attackCoefficient;
+    const float released = std::max (singerEnvelope - releasePerSample, presence);
+    singerEnvelope = presence > singerEnvelope ? attacked : released;
 }

@@ -89,6 +89,13 @@ private:
     // Dry and wet gains over a span: left and right hold the dry input and receive the output.
     void mixSpan (float* left, float* right, const float* dryRightSource, int count);
 
+    // The last tempo-follow delay, and the last blend's gain, kept while tempo and blend hold still.
+    double followedTempo = 0.0;
+    int followedRow = -1;
+    int followedDelay = 0;
+    float rampedBlend = -1.0f;
+    float rampedBlendGain = 0.0f;
+
     // Ring positions of the span being processed, so voices need no division per read.
     int64_t cursorIndex = -1;
     int cursorHistory = 0;           // cursorIndex mod historySize

@@ -3,6 +3,7 @@
 
 #include "FastMath.h"
 #include "Rounding.h"
+#include "SampleRuns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,7 @@ void readRing (const float* ring, int ringSize, int position, int count, float* 
     for (int j = 0; j < count;)
     {
         const int run = std::min (count - j, ringSize - position);
-        std::copy_n (ring + position, run, out + j);
+        tarnwick::copySamples (ring + position, run, out + j);
         j += run;
         position = 0;
     }
@@ -35,7 +36,7 @@ void writeRing (float* ring, int ringSize, int position, int count, const float*
     for (int j = 0; j < count;)
     {
         const int run = std::min (count - j, ringSize - position);
-        std::copy_n (in + j, run, ring + position);
+        tarnwick::copySamples (in + j, run, ring + position);
         j += run;
         position = 0;
     }
@@ -226,12 +227,12 @@ void DelayEngine::fadeInput (const EchoVoice& voice, int64_t r0, int count, cons
     const int64_t rLast = r0 + count - 1;
     if (r0 - voice.startIndex >= fadeLength && rLast < voice.fadeOutStart) // faded in, not fading out: gain 1
     {
-        std::copy_n (historyInput, count, in);
+        tarnwick::copySamples (historyInput, count, in);
         return;
     }
     if (rLast < voice.startIndex || r0 - voice.fadeOutStart >= fadeLength) // not yet started, or faded out
     {
-        std::fill_n (in, count, 0.0f);
+        tarnwick::fillSamples (in, count, 0.0f);
         return;
     }
     const auto fade = static_cast<float> (fadeLength);
@@ -264,8 +265,8 @@ void DelayEngine::readFeedback (EchoVoice& voice, int64_t n0, int ringPosition, 
     // The taps at n - D; before the voice started they read silence.
     const int d = voice.delaySamples;
     const int silent = static_cast<int> (std::clamp<int64_t> (voice.startIndex - (n0 - d), 0, count));
-    std::fill_n (span.feedbackLeft, silent, 0.0f);
-    std::fill_n (span.feedbackRight, silent, 0.0f);
+    tarnwick::fillSamples (span.feedbackLeft, silent, 0.0f);
+    tarnwick::fillSamples (span.feedbackRight, silent, 0.0f);
     const int position = (ringBack (ringPosition, d, ringSize) + silent) % ringSize;
     readRing (voice.rings[0].data(), ringSize, position, count - silent, span.feedbackLeft + silent);
     readRing (voice.rings[1].data(), ringSize, position, count - silent, span.feedbackRight + silent);
@@ -294,8 +295,8 @@ void DelayEngine::runLoop (EchoVoice& voice, int ringPosition, int count)
         writeRing (voice.rings[1].data(), ringSize, ringPosition, count, pairRight);
         if (voice.pitched) // the heard echo is what the readers play back, one pitch step per pass
         {
-            std::copy_n (fbLeft, count, left);
-            std::copy_n (fbRight, count, pairRight);
+            tarnwick::copySamples (fbLeft, count, left);
+            tarnwick::copySamples (fbRight, count, pairRight);
         }
         return;
     }
@@ -317,7 +318,7 @@ void DelayEngine::runLoop (EchoVoice& voice, int ringPosition, int count)
             side[j] = feedback * fbRight[j];
         filterTwoChains (voice.highPass[0], voice.lowPass[0], x, voice.highPass[1], voice.lowPass[1], side, count);
         float* const diffused = span.right; // free until the offset tap
-        std::copy_n (x, count, diffused);
+        tarnwick::copySamples (x, count, diffused);
         voice.sideAllpass.processInPlace (diffused, count);
         for (int j = 0; j < count; ++j)
             side[j] = 0.25f * diffused[j] + side[j]; // now the side signal a
@@ -335,7 +336,7 @@ void DelayEngine::runLoop (EchoVoice& voice, int ringPosition, int count)
     filterChain (voice.highPass[0], voice.lowPass[0], x, count);
     writeRing (voice.rings[0].data(), ringSize, ringPosition, count, x);
     writeRing (voice.rings[1].data(), ringSize, ringPosition, count, x);
-    std::copy_n (x, count, pairRight);
+    tarnwick::copySamples (x, count, pairRight);
 }
 
 void DelayEngine::tapRightOffset (const EchoVoice& voice, int64_t n0, int ringPosition, int count)
@@ -343,12 +344,12 @@ void DelayEngine::tapRightOffset (const EchoVoice& voice, int64_t n0, int ringPo
     const int offset = voice.offsetSamples;
     if (offset <= 0)
     {
-        std::copy_n (span.pairRight, count, span.right);
+        tarnwick::copySamples (span.pairRight, count, span.right);
         return;
     }
     // The left loop signal, later; the ring already holds this span, and the offset is at least one sample.
     const int silent = static_cast<int> (std::clamp<int64_t> (voice.startIndex - (n0 - offset), 0, count));
-    std::fill_n (span.right, silent, 0.0f);
+    tarnwick::fillSamples (span.right, silent, 0.0f);
     const int position = (ringBack (ringPosition, offset, ringSize) + silent) % ringSize;
     readRing (voice.rings[0].data(), ringSize, position, count - silent, span.right + silent);
 }
@@ -361,7 +362,7 @@ int DelayEngine::applyGains (EchoVoice& voice, int64_t n0, int count, const floa
         for (int j = 0; j < count; ++j)
             gain[j] = tarnwick::fastmath::exp (coefficient * envelope[j]) * level;
     else
-        std::fill_n (gain, count, level);
+        tarnwick::fillSamples (gain, count, level);
 
     int heard = count;
     bool ended = false;

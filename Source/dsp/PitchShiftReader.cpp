@@ -89,45 +89,46 @@ void gather (const RingView& ring, int64_t first, int step, int count, double* o
 }
 
 // For every candidate q = 0 ... lastCandidate: the cross-correlation of the window candidates + lastCandidate - q
-// with the reference, and that window's energy, over gridCount samples. Four lanes at a time in two sets (AVX2
-// where the processor has it, SSE2 halves otherwise), so the additions do not wait on each other.
-typedef double Lanes __attribute__ ((vector_size (32)));
+// with the reference, and that window's energy, over gridCount samples. Each sum runs in eight lanes (j mod 8),
+// so the additions do not wait on each other; lanes l and l + 4 are added, then the four pairwise, then the rest
+// of the window in order. Vectors of two doubles, or of four where the processor has AVX2 (on plain SSE2 a
+// four-double vector is split through memory): both add in exactly this order, so the scores agree bit for bit.
+typedef double Double2 __attribute__ ((vector_size (16)));
+typedef double Double4 __attribute__ ((vector_size (32)));
 
-// An AVX2 version chosen when the program loads needs ifunc, which only ELF platforms have; elsewhere the
-// portable version alone is built.
-#if defined(__x86_64__) && defined(__ELF__)
-#define TARNWICK_WITH_AVX2_VERSION __attribute__ ((target_clones ("avx2", "default")))
-#else
-#define TARNWICK_WITH_AVX2_VERSION
-#endif
-
-TARNWICK_WITH_AVX2_VERSION void correlateCandidates (const double* candidates,
-                                                     const double* reference,
-                                                     int gridCount,
-                                                     int lastCandidate,
-                                                     double* crossOut,
-                                                     double* energyOut)
+template <typename Vector>
+__attribute__ ((always_inline)) inline void correlateWith (const double* candidates,
+                                                           const double* reference,
+                                                           int gridCount,
+                                                           int lastCandidate,
+                                                           double* crossOut,
+                                                           double* energyOut)
 {
+    constexpr int kWidth = sizeof (Vector) / sizeof (double);
+    constexpr int kVectors = 8 / kWidth;
     for (int q = 0; q <= lastCandidate; ++q)
     {
         const double* a = candidates + (lastCandidate - q);
-        Lanes cross0 = {}, cross1 = {}, energy0 = {}, energy1 = {};
+        Vector cross[kVectors] = {}, energy[kVectors] = {};
         int j = 0;
         for (; j + 8 <= gridCount; j += 8)
         {
-            Lanes x0, x1, y0, y1;
-            __builtin_memcpy (&x0, a + j, sizeof (x0));
-            __builtin_memcpy (&x1, a + j + 4, sizeof (x1));
-            __builtin_memcpy (&y0, reference + j, sizeof (y0));
-            __builtin_memcpy (&y1, reference + j + 4, sizeof (y1));
-            cross0 += x0 * y0;
-            cross1 += x1 * y1;
-            energy0 += x0 * x0;
-            energy1 += x1 * x1;
+            for (int v = 0; v < kVectors; ++v)
+            {
+                Vector x, y;
+                __builtin_memcpy (&x, a + j + v * kWidth, sizeof (x));
+                __builtin_memcpy (&y, reference + j + v * kWidth, sizeof (y));
+                cross[v] += x * y;
+                energy[v] += x * x;
+            }
         }
-        const Lanes cross = cross0 + cross1, energy = energy0 + energy1;
-        double c = (cross[0] + cross[1]) + (cross[2] + cross[3]);
-        double e = (energy[0] + energy[1]) + (energy[2] + energy[3]);
+        double crossLanes[8], energyLanes[8];
+        __builtin_memcpy (crossLanes, cross, sizeof (crossLanes));
+        __builtin_memcpy (energyLanes, energy, sizeof (energyLanes));
+        double c = ((crossLanes[0] + crossLanes[4]) + (crossLanes[1] + crossLanes[5])) +
+                   ((crossLanes[2] + crossLanes[6]) + (crossLanes[3] + crossLanes[7]));
+        double e = ((energyLanes[0] + energyLanes[4]) + (energyLanes[1] + energyLanes[5])) +
+                   ((energyLanes[2] + energyLanes[6]) + (energyLanes[3] + energyLanes[7]));
         for (; j < gridCount; ++j)
         {
             c += a[j] * reference[j];
@@ -137,6 +138,40 @@ TARNWICK_WITH_AVX2_VERSION void correlateCandidates (const double* candidates,
         energyOut[q] = e;
     }
 }
+
+// The AVX2 version is chosen when the program loads, through ifunc, which only ELF platforms have; elsewhere
+// the two-double version alone is built.
+#if defined(__x86_64__) && defined(__ELF__)
+__attribute__ ((target ("default"))) void correlateCandidates (const double* candidates,
+                                                               const double* reference,
+                                                               int gridCount,
+                                                               int lastCandidate,
+                                                               double* crossOut,
+                                                               double* energyOut)
+{
+    correlateWith<Double2> (candidates, reference, gridCount, lastCandidate, crossOut, energyOut);
+}
+
+__attribute__ ((target ("avx2"))) void correlateCandidates (const double* candidates,
+                                                            const double* reference,
+                                                            int gridCount,
+                                                            int lastCandidate,
+                                                            double* crossOut,
+                                                            double* energyOut)
+{
+    correlateWith<Double4> (candidates, reference, gridCount, lastCandidate, crossOut, energyOut);
+}
+#else
+void correlateCandidates (const double* candidates,
+                          const double* reference,
+                          int gridCount,
+                          int lastCandidate,
+                          double* crossOut,
+                          double* energyOut)
+{
+    correlateWith<Double2> (candidates, reference, gridCount, lastCandidate, crossOut, energyOut);
+}
+#endif
 
 double gridEnergy (const RingView& ring, int64_t start, int step, int count)
 {
@@ -207,6 +242,11 @@ inline double catmullRom (double p0, double p1, double p2, double p3, double t)
     return ((a * t + b) * t + c) * t + p1;
 }
 
+inline double positionOf (int64_t n, double headDelay, int count, double rate)
+{
+    return static_cast<double> (n) - (headDelay - static_cast<double> (count) * rate);
+}
+
 // One head over a run of samples n ... n + run - 1 within its grain (counts count ... count + run - 1): its
 // Hann weight times the Catmull-Rom value at its position, added to sums.
 void playHead (const RingView& view,
@@ -218,32 +258,87 @@ void playHead (const RingView& view,
                const double* weights,
                double* sums)
 {
-    auto positionAt = [&] (int k)
-    { return static_cast<double> (n + k) - (headDelay - static_cast<double> (count + k) * rate); };
-
-    // The head moves forward through the ring, so its taps for the whole run lie between these two.
-    const int64_t firstTap = floorToInt (positionAt (0)) - 1;
-    const int64_t lastTap = floorToInt (positionAt (run - 1)) + 2;
-    const int64_t firstPosition = firstTap >= view.startIndex ? firstTap % view.length : -1;
-    if (firstPosition >= 0 && firstPosition + (lastTap - firstTap) < view.length)
+    for (int k = 0; k < run; ++k)
     {
-        const float* const taps = view.data + firstPosition; // ring sample firstTap
-        for (int k = 0; k < run; ++k)
-        {
-            const double pos = positionAt (k);
-            const int64_t i = floorToInt (pos);
-            const float* p = taps + (i - 1 - firstTap);
-            sums[k] += weights[k] * catmullRom (p[0], p[1], p[2], p[3], pos - static_cast<double> (i));
-        }
-        return;
-    }
-    for (int k = 0; k < run; ++k) // near the ring's end or the voice's start
-    {
-        const double pos = positionAt (k);
+        const double pos = positionOf (n + k, headDelay, count + k, rate);
         const int64_t i = floorToInt (pos);
         sums[k] += weights[k] * catmullRom (view.at (i - 1), view.at (i), view.at (i + 1), view.at (i + 2),
                                             pos - static_cast<double> (i));
     }
+}
+
+// Both heads at once, one in each lane, so each step of the interpolation serves the two.
+typedef double HeadPair __attribute__ ((vector_size (16)));
+typedef int32_t HeadIndexPair __attribute__ ((vector_size (8)));
+
+// What a head reads while its taps all lie before the voice's start.
+constexpr int kMaxSilentTaps = 256;
+const float kSilentTaps[kMaxSilentTaps] = {};
+
+// The same as playHead for both heads, writing their sums to out, when each head's taps for the whole run lie in
+// one stretch of the ring after the voice's start, or all before it (nearly always); false, with nothing done,
+// otherwise.
+bool playBothHeads (const RingView& view,
+                    int64_t n,
+                    int run,
+                    const double* headDelay,
+                    const int* first,
+                    double rate,
+                    const double* hann,
+                    float* out)
+{
+    // A head moves forward through the ring, so its taps lie between those of its first and last sample.
+    const float* taps[2];
+    HeadPair base;
+    for (int h = 0; h < 2; ++h)
+    {
+        const int64_t firstFloor = floorToInt (positionOf (n, headDelay[h], first[h], rate));
+        // The taps run from firstFloor - 1 to the last sample's floor + 2, lastTap after the first.
+        const int64_t lastTap =
+            floorToInt (positionOf (n + run - 1, headDelay[h], first[h] + run - 1, rate)) + 3 - firstFloor;
+        base[h] = static_cast<double> (firstFloor);
+        if (firstFloor - 1 + lastTap < view.startIndex && lastTap < kMaxSilentTaps)
+        {
+            taps[h] = kSilentTaps;
+            continue;
+        }
+        if (firstFloor - 1 < view.startIndex)
+            return false;
+        const int64_t position = (firstFloor - 1) % view.length;
+        if (position + lastTap >= view.length)
+            return false;
+        taps[h] = view.data + position; // ring sample firstFloor - 1
+    }
+
+    if (taps[0] == kSilentTaps && taps[1] == kSilentTaps) // a voice younger than its delay plays silence
+    {
+        for (int k = 0; k < run; ++k)
+            out[k] = 0.0f;
+        return true;
+    }
+
+    HeadPair sample = {static_cast<double> (n), static_cast<double> (n)};
+    HeadPair count = {static_cast<double> (first[0]), static_cast<double> (first[1])};
+    const HeadPair delay = {headDelay[0], headDelay[1]};
+    for (int k = 0; k < run; ++k)
+    {
+        // The offset from the base and its fraction are exact, so t is the same as from floor(pos) itself.
+        const HeadPair offset = (sample - (delay - count * rate)) - base;
+        const HeadIndexPair whole = __builtin_convertvector(offset, HeadIndexPair); // offset >= 0: truncation floors
+        const HeadPair t = offset - __builtin_convertvector(whole, HeadPair);
+        const float* const a = taps[0] + whole[0];
+        const float* const b = taps[1] + whole[1];
+        const HeadPair p0 = {a[0], b[0]}, p1 = {a[1], b[1]}, p2 = {a[2], b[2]}, p3 = {a[3], b[3]};
+        const HeadPair c3 = 1.5 * (p1 - p2) + 0.5 * (p3 - p0);
+        const HeadPair c2 = p0 - 2.5 * p1 + 2.0 * p2 - 0.5 * p3;
+        const HeadPair c1 = 0.5 * (p2 - p0);
+        const HeadPair weight = {hann[first[0] + k], hann[first[1] + k]};
+        const HeadPair value = weight * (((c3 * t + c2) * t + c1) * t + p1);
+        out[k] = static_cast<float> (value[0] + value[1]);
+        sample += 1.0;
+        count += 1.0;
+    }
+    return true;
 }
 } // namespace
 
@@ -283,21 +378,25 @@ void PitchShiftReader::readBlock (const std::vector<float>& ring,
         headCount[0] += run - 1;
         headCount[1] += run - 1;
 
-        for (int k = 0; k < run; ++k)
-            sums[k] = 0.0;
-        for (int h = 0; h < 2; ++h)
+        if (hannTable == nullptr || !playBothHeads (view, n, run, headDelay, first, rate, hannTable, out + j))
         {
+            // Near the ring's end or the voice's start, or without a window table: one head at a time.
             for (int k = 0; k < run; ++k)
+                sums[k] = 0.0;
+            for (int h = 0; h < 2; ++h)
             {
-                const int c = first[h] + k;
-                weights[k] = hannTable != nullptr
-                                 ? hannTable[c]
-                                 : 0.5 - 0.5 * std::cos (2.0 * M_PI * c / static_cast<double> (grainLength));
+                for (int k = 0; k < run; ++k)
+                {
+                    const int c = first[h] + k;
+                    weights[k] = hannTable != nullptr
+                                     ? hannTable[c]
+                                     : 0.5 - 0.5 * std::cos (2.0 * M_PI * c / static_cast<double> (grainLength));
+                }
+                playHead (view, n, run, headDelay[h], first[h], rate, weights, sums);
             }
-            playHead (view, n, run, headDelay[h], first[h], rate, weights, sums);
+            for (int k = 0; k < run; ++k)
+                out[j + k] = static_cast<float> (sums[k]);
         }
-        for (int k = 0; k < run; ++k)
-            out[j + k] = static_cast<float> (sums[k]);
         j += run;
     }
 }
@@ -311,11 +410,23 @@ void PitchShiftReader::resplice (
 
     // Where the other head plays now; the new grain takes the same sub-sample phase.
     const double otherPos = nd - (headDelay[other] - headCount[other] * rate);
-    const double floorOther = std::floor (otherPos);
-    const auto m = static_cast<int64_t> (floorOther);
-    const double frac = otherPos - floorOther;
+    const int64_t m = floorToInt (otherPos);
+    const double frac = otherPos - static_cast<double> (m);
 
-    const double referenceEnergy = gridEnergy (view, m, correlationStep, correlationLength);
+    // The reference window on the coarse grid, gathered once (when it fits) for its energy and the search.
+    const int gridCount = (correlationLength + correlationStep - 1) / correlationStep; // k = 0, step, ...
+    const bool referenceFits = gridCount <= kMaxReference;
+    double referenceEnergy = 0.0;
+    if (referenceFits)
+    {
+        gather (view, m, correlationStep, gridCount, referenceScratch);
+        for (int j = 0; j < gridCount; ++j)
+            referenceEnergy += referenceScratch[j] * referenceScratch[j];
+    }
+    else
+    {
+        referenceEnergy = gridEnergy (view, m, correlationStep, correlationLength);
+    }
     headCount[head] = 0;
     if (!(referenceEnergy > 1e-12)) // silence (or garbage) to match: start where a plain echo would
     {
@@ -326,7 +437,7 @@ void PitchShiftReader::resplice (
     const double inv = 1.0 / std::sqrt (referenceEnergy);
     const double half = searchRange * 0.5;
     const double norm = std::max (half, 1.0);
-    const auto lo = static_cast<int64_t> (std::floor (nominalDelay - half));
+    const int64_t lo = floorToInt (nominalDelay - half);
     const int64_t hi = lo + searchRange;
 
     auto score = [&] (int64_t u, int step, double scale)
@@ -338,25 +449,27 @@ void PitchShiftReader::resplice (
 
     double bestScore = -1e300;
     int64_t bestU = lo;
-    const int gridCount = (correlationLength + correlationStep - 1) / correlationStep; // k = 0, step, ...
     const int lastCandidate = searchRange / correlationStep; // u = lo + q step for q = 0 ... lastCandidate
-    if (gridCount <= kMaxReference && lastCandidate < kMaxCandidates &&
-        lastCandidate + gridCount <= kMaxCandidateSamples)
+    if (referenceFits && lastCandidate < kMaxCandidates && lastCandidate + gridCount <= kMaxCandidateSamples)
     {
         // Every candidate window lies on one grid: candidate q's sample j is grid sample j - q + lastCandidate.
-        gather (view, m, correlationStep, gridCount, referenceScratch);
         gather (view, n - lo - static_cast<int64_t> (lastCandidate) * correlationStep, correlationStep,
                 lastCandidate + gridCount, candidateScratch);
         correlateCandidates (candidateScratch, referenceScratch, gridCount, lastCandidate, crossScratch, energyScratch);
+        // Every score first (a loop that vectorises), then the first best.
+        const auto firstU = static_cast<double> (lo);
         for (int q = 0; q <= lastCandidate; ++q)
         {
-            const int64_t u = lo + static_cast<int64_t> (q) * correlationStep;
-            const double s = crossScratch[q] / std::sqrt (1e-20 + energyScratch[q]) * inv -
-                             std::abs (static_cast<double> (u) - nominalDelay) * distanceWeight / norm;
-            if (s > bestScore)
+            const double u = firstU + static_cast<double> (q * correlationStep);
+            crossScratch[q] = crossScratch[q] / std::sqrt (1e-20 + energyScratch[q]) * inv -
+                              std::abs (u - nominalDelay) * distanceWeight / norm;
+        }
+        for (int q = 0; q <= lastCandidate; ++q)
+        {
+            if (crossScratch[q] > bestScore)
             {
-                bestScore = s;
-                bestU = u;
+                bestScore = crossScratch[q];
+                bestU = lo + static_cast<int64_t> (q) * correlationStep;
             }
         }
     }

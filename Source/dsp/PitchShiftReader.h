@@ -28,7 +28,7 @@ struct PitchShiftReader
     static constexpr int kMaxCandidateSamples = 768;
     double referenceScratch[kMaxReference];
     double candidateScratch[kMaxCandidateSamples];
-    double crossScratch[kMaxCandidates];
+    double crossScratch[kMaxCandidates]; // each candidate's cross-correlation, then its score
     double energyScratch[kMaxCandidates];
 
     void setup (double pitchSemitones,
