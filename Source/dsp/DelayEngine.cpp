@@ -180,11 +180,7 @@ void DelayEngine::processChunk (float* const* channels, int numInputChannels, in
     float* const envelope = envelopes.data();
     for (int j = 0; j < numSamples; ++j)
         envelope[j] = levelDbOf (mono[static_cast<size_t> (j)]);
-    for (int j = 0; j < numSamples; ++j)
-    {
-        followSinger (envelope[j]);
-        envelope[j] = singerEnvelope;
-    }
+    followSinger (envelope, numSamples);
     for (int j = 0; j < numSamples; ++j)
         chunkHistory[static_cast<size_t> (j)] = historySampleFor (mono[static_cast<size_t> (j)]);
 
@@ -271,14 +267,26 @@ void DelayEngine::gatherHistory (int64_t first, int count, float* out) const
     }
 }
 
-void DelayEngine::followSinger (float levelDb)
+void DelayEngine::followSinger (float* levelsToEnvelopes, int count)
 {
-    singerPeakDb = std::max (std::max (singerPeakDb - peakDecayPerSample, levelDb), -70.0f);
+    // The state stays in locals over the chunk, so each step waits only on the last.
+    float peakDb = singerPeakDb, envelope = singerEnvelope;
+    const float decay = peakDecayPerSample, attack = attackCoefficient, release = releasePerSample;
+    for (int j = 0; j < count; ++j)
+    {
+        const float levelDb = levelsToEnvelopes[j];
+        // The peak jumps up at once, falls by decay per sample, never below -70 dB. (The floor joins the level
+        // first: the same maximum, one step less from one sample's peak to the next.)
+        peakDb = std::max (peakDb - decay, std::max (levelDb, -70.0f));
 
-    const float presence = std::clamp ((levelDb - (singerPeakDb - 30.0f)) / 18.0f, 0.0f, 1.0f);
-    // Both ways are worked out and one kept: with a noisy input the choice is unpredictable, and a branch on it
-    // would stall the processor on every other sample.
-    const float attacked = singerEnvelope + (presence - singerEnvelope) * attackCoefficient;
-    const float released = std::max (singerEnvelope - releasePerSample, presence);
-    singerEnvelope = presence > singerEnvelope ? attacked : released;
+        const float presence = std::clamp ((levelDb - (peakDb - 30.0f)) / 18.0f, 0.0f, 1.0f);
+        // Both ways are worked out and one kept: with a noisy input the choice is unpredictable, and a branch on
+        // it would stall the processor on every other sample.
+        const float attacked = envelope + (presence - envelope) * attack;
+        const float released = std::max (envelope - release, presence);
+        envelope = presence > envelope ? attacked : released;
+        levelsToEnvelopes[j] = envelope;
+    }
+    singerPeakDb = peakDb;
+    singerEnvelope = envelope;
 }

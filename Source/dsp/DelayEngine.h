@@ -63,8 +63,9 @@ struct DelayEngine
     static double clampTempo (double tempo);
 
 private:
-    // One step of the singer-level follower's decaying peak and envelope for an input level in dB.
-    void followSinger (float levelDb);
+    // The singer-level follower over a chunk: from each sample's input level in dB, its decaying peak and the
+    // envelope, which replaces the level.
+    void followSinger (float* levelsToEnvelopes, int count);
     void updateRelease (double tempo);
 
     // The voices run span by span: a span is short enough that no voice reads anything written within it (its

@@ -81,48 +81,19 @@ inline float log (float x)
     return (f + y) + e * kLn2High;
 }
 
-// e^x in double, within about one unit in the last place, for |x| <= 700.
-inline double expDouble (double x)
-{
-    constexpr double kShifter = 6755399441055744.0; // 1.5 * 2^52: the sum's low bits then hold k itself
-    constexpr double kLn2High = 6.93147180369123816490e-01, kLn2Low = 1.90821492927058770002e-10;
-    const double shifted = x * 1.44269504088896340736 + kShifter;
-    const double k = shifted - kShifter;
-    const double r = (x - k * kLn2High) - k * kLn2Low; // |r| <= ln 2 / 2
-    // Taylor to r^12: the rest is below 2e-16 of the result.
-    double p = 1.0 / 479001600.0;
-    p = p * r + 1.0 / 39916800.0;
-    p = p * r + 1.0 / 3628800.0;
-    p = p * r + 1.0 / 362880.0;
-    p = p * r + 1.0 / 40320.0;
-    p = p * r + 1.0 / 5040.0;
-    p = p * r + 1.0 / 720.0;
-    p = p * r + 1.0 / 120.0;
-    p = p * r + 1.0 / 24.0;
-    p = p * r + 1.0 / 6.0;
-    p = p * r + 0.5;
-    p = p * r + 1.0;
-    p = p * r + 1.0;
-    // 2^k from k's bits in the shifted sum; shifting by 52 keeps just the low bits of k + 1023.
-    int64_t bits;
-    std::memcpy (&bits, &shifted, sizeof (bits));
-    bits = (bits + 1023) << 52;
-    double scale;
-    std::memcpy (&scale, &bits, sizeof (scale));
-    return p * scale;
-}
-
-// tanh x, worked out in double and rounded once: the correctly rounded float in all but very rare cases, and
-// so the same on every platform.
+// tanh x, within two units in the last place.
 inline float tanh (float x)
 {
-    const double y = x;
-    const double magnitude = y < 0.0 ? -y : y;
-    const double z = magnitude > 20.0 ? 20.0 : magnitude; // tanh 20 is 1 in double
-    const double e = expDouble (2.0 * z);
-    const double nearZero = (e - 1.0) / (e + 1.0);
-    const double away = 1.0 - 2.0 / (e + 1.0);
-    const double t = z < 0.5 ? nearZero : away;
-    return static_cast<float> (y < 0.0 ? -t : t);
+    const float z = x < 0.0f ? -x : x;
+    // Near 0 an odd polynomial; further out 1 - 2 / (e^2z + 1), which is 1 in float beyond z = 9.
+    const float s = x * x;
+    float p = -5.70498872745e-3f;
+    p = p * s + 2.06390887954e-2f;
+    p = p * s - 5.37397155531e-2f;
+    p = p * s + 1.33314422036e-1f;
+    p = p * s - 3.33332819422e-1f;
+    const float near = p * s * x + x;
+    const float far = 1.0f - 2.0f / (exp (2.0f * (z > 9.0f ? 9.0f : z)) + 1.0f);
+    return z < 0.625f ? near : (x < 0.0f ? -far : far);
 }
 } // namespace tarnwick::fastmath

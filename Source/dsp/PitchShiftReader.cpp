@@ -271,6 +271,9 @@ void playHead (const RingView& view,
 typedef double HeadPair __attribute__ ((vector_size (16)));
 typedef int32_t HeadIndexPair __attribute__ ((vector_size (8)));
 
+// The longest run playBothHeads takes at once.
+constexpr int kMaxRun = 64;
+
 // What a head reads while its taps all lie before the voice's start.
 constexpr int kMaxSilentTaps = 256;
 const float kSilentTaps[kMaxSilentTaps] = {};
@@ -317,6 +320,10 @@ bool playBothHeads (const RingView& view,
         return true;
     }
 
+    // First where each sample falls (whole taps and fraction), then the interpolation: two short chains of
+    // steps instead of one long one, so more samples are under way at once.
+    int wholeA[kMaxRun], wholeB[kMaxRun];
+    HeadPair fraction[kMaxRun];
     HeadPair sample = {static_cast<double> (n), static_cast<double> (n)};
     HeadPair count = {static_cast<double> (first[0]), static_cast<double> (first[1])};
     const HeadPair delay = {headDelay[0], headDelay[1]};
@@ -325,18 +332,24 @@ bool playBothHeads (const RingView& view,
         // The offset from the base and its fraction are exact, so t is the same as from floor(pos) itself.
         const HeadPair offset = (sample - (delay - count * rate)) - base;
         const HeadIndexPair whole = __builtin_convertvector(offset, HeadIndexPair); // offset >= 0: truncation floors
-        const HeadPair t = offset - __builtin_convertvector(whole, HeadPair);
-        const float* const a = taps[0] + whole[0];
-        const float* const b = taps[1] + whole[1];
+        fraction[k] = offset - __builtin_convertvector(whole, HeadPair);
+        wholeA[k] = whole[0];
+        wholeB[k] = whole[1];
+        sample += 1.0;
+        count += 1.0;
+    }
+    for (int k = 0; k < run; ++k)
+    {
+        const float* const a = taps[0] + wholeA[k];
+        const float* const b = taps[1] + wholeB[k];
         const HeadPair p0 = {a[0], b[0]}, p1 = {a[1], b[1]}, p2 = {a[2], b[2]}, p3 = {a[3], b[3]};
         const HeadPair c3 = 1.5 * (p1 - p2) + 0.5 * (p3 - p0);
         const HeadPair c2 = p0 - 2.5 * p1 + 2.0 * p2 - 0.5 * p3;
         const HeadPair c1 = 0.5 * (p2 - p0);
+        const HeadPair t = fraction[k];
         const HeadPair weight = {hann[first[0] + k], hann[first[1] + k]};
         const HeadPair value = weight * (((c3 * t + c2) * t + c1) * t + p1);
         out[k] = static_cast<float> (value[0] + value[1]);
-        sample += 1.0;
-        count += 1.0;
     }
     return true;
 }
@@ -359,8 +372,7 @@ void PitchShiftReader::readBlock (const std::vector<float>& ring,
                                   float* out)
 {
     const RingView view{ring.data(), ringLength, startIndex};
-    constexpr int kRun = 64;
-    double weights[kRun], sums[kRun];
+    double weights[kMaxRun], sums[kMaxRun];
     for (int j = 0; j < count;)
     {
         // Head 0 first: resplice when its grain is over, then advance it; head 1's resplice then sees head 0 as
@@ -374,7 +386,7 @@ void PitchShiftReader::readBlock (const std::vector<float>& ring,
             first[h] = headCount[h]++;
         }
         // Neither head resplices for the next run samples.
-        const int run = std::min ({count - j, kRun, grainLength - first[0], grainLength - first[1]});
+        const int run = std::min ({count - j, kMaxRun, grainLength - first[0], grainLength - first[1]});
         headCount[0] += run - 1;
         headCount[1] += run - 1;
 
