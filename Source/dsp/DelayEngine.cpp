@@ -184,9 +184,12 @@ void DelayEngine::processChunk (float* const* channels, int numInputChannels, in
     for (int j = 0; j < numSamples; ++j)
         chunkHistory[static_cast<size_t> (j)] = historySampleFor (mono[static_cast<size_t> (j)]);
 
-    cursorIndex = sampleCounter;
-    cursorHistory = static_cast<int> (sampleCounter % historySize);
-    cursorRing = static_cast<int> (sampleCounter % ringSize);
+    if (cursorIndex != sampleCounter) // the cursor follows the chunks; only the first after prepare divides
+    {
+        cursorIndex = sampleCounter;
+        cursorHistory = static_cast<int> (sampleCounter % historySize);
+        cursorRing = static_cast<int> (sampleCounter % ringSize);
+    }
 
     for (int start = 0; start < numSamples;)
     {
@@ -223,7 +226,9 @@ void DelayEngine::processChunk (float* const* channels, int numInputChannels, in
 
         start += count;
         cursorIndex += count;
-        cursorRing = static_cast<int> ((cursorRing + static_cast<int64_t> (count)) % ringSize);
+        cursorRing += count; // a span is far shorter than a ring
+        if (cursorRing >= ringSize)
+            cursorRing -= ringSize;
     }
     sampleCounter += numSamples;
 }

@@ -19,6 +19,13 @@ inline int ringBack (int pos, int by, int size)
     return p < 0 ? p + size : p;
 }
 
+// pos + by on a ring of the given size, for 0 <= pos < size and 0 <= by < size.
+inline int ringAhead (int pos, int by, int size)
+{
+    const int p = pos + by;
+    return p >= size ? p - size : p;
+}
+
 // Copies count samples of a ring from position on, wrapping at its end.
 void readRing (const float* ring, int ringSize, int position, int count, float* out)
 {
@@ -267,7 +274,7 @@ void DelayEngine::readFeedback (EchoVoice& voice, int64_t n0, int ringPosition, 
     const int silent = static_cast<int> (std::clamp<int64_t> (voice.startIndex - (n0 - d), 0, count));
     tarnwick::fillSamples (span.feedbackLeft, silent, 0.0f);
     tarnwick::fillSamples (span.feedbackRight, silent, 0.0f);
-    const int position = (ringBack (ringPosition, d, ringSize) + silent) % ringSize;
+    const int position = ringAhead (ringBack (ringPosition, d, ringSize), silent, ringSize);
     readRing (voice.rings[0].data(), ringSize, position, count - silent, span.feedbackLeft + silent);
     readRing (voice.rings[1].data(), ringSize, position, count - silent, span.feedbackRight + silent);
 }
@@ -350,7 +357,7 @@ void DelayEngine::tapRightOffset (const EchoVoice& voice, int64_t n0, int ringPo
     // The left loop signal, later; the ring already holds this span, and the offset is at least one sample.
     const int silent = static_cast<int> (std::clamp<int64_t> (voice.startIndex - (n0 - offset), 0, count));
     tarnwick::fillSamples (span.right, silent, 0.0f);
-    const int position = (ringBack (ringPosition, offset, ringSize) + silent) % ringSize;
+    const int position = ringAhead (ringBack (ringPosition, offset, ringSize), silent, ringSize);
     readRing (voice.rings[0].data(), ringSize, position, count - silent, span.right + silent);
 }
 
