@@ -140,49 +140,13 @@ void DelayEngine::processChunk (float* const* channels, int numInputChannels, in
 
     const double tempo = clampTempo (bpm);
     updateRelease (tempo);
-
-    const int row = clampGearRow (gearIndex);
-    if (currentVoice < 0 || voices[currentVoice].gearIndex != row)
-    {
-        startVoice (row);
-    }
-    else
-    {
-        // Follow the tempo: a change of more than 1 % of the current delay starts a fresh voice.
-        if (tempo != followedTempo || row != followedRow)
-        {
-            followedDelay = delaySamplesFor (row, tempo);
-            followedTempo = tempo;
-            followedRow = row;
-        }
-        const double d = followedDelay;
-        const double current = voices[currentVoice].delaySamples;
-        if (std::abs (d - current) > 0.01 * current)
-            startVoice (row);
-    }
-
-    if (!(blend == rampedBlend)) // blendToGain only for a new blend
-    {
-        rampedBlend = blend;
-        rampedBlendGain = blendToGain (blend);
-    }
-    wetRamp.rampTo (rampedBlendGain);
-    dryRamp.rampTo (sendMode ? 0.0f : 1.0f);
+    chooseVoice (tempo);
+    setLevelTargets();
 
     float* const left = channels[0];
     float* const right = channels[1];
     const bool stereoIn = numInputChannels >= 2;
-    for (int j = 0; j < numSamples; ++j)
-        mono[static_cast<size_t> (j)] = stereoIn ? (left[j] + right[j]) * 0.5f : left[j];
-
-    // The follower depends on the input alone, so it runs ahead over the chunk: first every level (a loop that
-    // vectorises), then the envelope, sample by sample.
-    float* const envelope = envelopes.data();
-    for (int j = 0; j < numSamples; ++j)
-        envelope[j] = levelDbOf (mono[static_cast<size_t> (j)]);
-    followSinger (envelope, numSamples);
-    for (int j = 0; j < numSamples; ++j)
-        chunkHistory[static_cast<size_t> (j)] = historySampleFor (mono[static_cast<size_t> (j)]);
+    readChunkInput (left, stereoIn ? right : nullptr, numSamples);
 
     if (cursorIndex != sampleCounter) // the cursor follows the chunks; only the first after prepare divides
     {
@@ -190,47 +154,110 @@ void DelayEngine::processChunk (float* const* channels, int numInputChannels, in
         cursorHistory = static_cast<int> (sampleCounter % historySize);
         cursorRing = static_cast<int> (sampleCounter % ringSize);
     }
-
     for (int start = 0; start < numSamples;)
     {
         const int count = std::min (numSamples - start, spanLimit());
-        const int64_t n0 = sampleCounter + start;
-
-        tarnwick::fillSamples (spanWetLeft, count, 0.0f);
-        tarnwick::fillSamples (spanWetRight, count, 0.0f);
-        for (auto& voice : voices)
-        {
-            if (!voice.active)
-                continue;
-            // A pitched voice takes the input undelayed; the others D samples late, all from before this span.
-            const float* input = chunkHistory.data() + start;
-            if (!voice.pitched)
-            {
-                gatherHistory (n0 - voice.delaySamples, count, spanInput);
-                input = spanInput;
-            }
-            processVoiceSpan (voice, n0, cursorRing, count, input, envelope + start, spanWetLeft, spanWetRight);
-        }
-
-        // The span's input enters the history only now, so a voice delayed by nearly the whole history still
-        // found its input there.
-        for (int j = 0; j < count;)
-        {
-            const int run = std::min (count - j, historySize - cursorHistory);
-            tarnwick::copySamples (chunkHistory.data() + start + j, run, history.data() + cursorHistory);
-            j += run;
-            cursorHistory = cursorHistory + run == historySize ? 0 : cursorHistory + run;
-        }
-
-        mixSpan (left + start, right + start, stereoIn ? right + start : left + start, count);
-
+        processSpan (start, count, left + start, right + start, (stereoIn ? right : left) + start);
         start += count;
-        cursorIndex += count;
-        cursorRing += count; // a span is far shorter than a ring
-        if (cursorRing >= ringSize)
-            cursorRing -= ringSize;
     }
     sampleCounter += numSamples;
+}
+
+void DelayEngine::chooseVoice (double tempo)
+{
+    // A new gear starts a new voice; so does a change of tempo by more than 1 % of the current delay.
+    const int row = clampGearRow (gearIndex);
+    if (currentVoice < 0 || voices[currentVoice].gearIndex != row)
+    {
+        startVoice (row);
+        return;
+    }
+    if (tempo != followedTempo || row != followedRow)
+    {
+        followedDelay = delaySamplesFor (row, tempo);
+        followedTempo = tempo;
+        followedRow = row;
+    }
+    const double d = followedDelay;
+    const double current = voices[currentVoice].delaySamples;
+    if (std::abs (d - current) > 0.01 * current)
+        startVoice (row);
+}
+
+void DelayEngine::setLevelTargets()
+{
+    if (!(blend == rampedBlend)) // blendToGain only for a new blend
+    {
+        rampedBlend = blend;
+        rampedBlendGain = blendToGain (blend);
+    }
+    wetRamp.rampTo (rampedBlendGain);
+    dryRamp.rampTo (sendMode ? 0.0f : 1.0f);
+}
+
+void DelayEngine::readChunkInput (const float* left, const float* right, int numSamples)
+{
+    float* const x = mono.data();
+    for (int j = 0; j < numSamples; ++j)
+        x[j] = right != nullptr ? (left[j] + right[j]) * 0.5f : left[j];
+    // The follower's input levels (the envelope follows span by span), and what enters the history.
+    for (int j = 0; j < numSamples; ++j)
+        envelopes[static_cast<size_t> (j)] = levelDbOf (x[j]);
+    for (int j = 0; j < numSamples; ++j)
+        chunkHistory[static_cast<size_t> (j)] = historySampleFor (x[j]);
+}
+
+void DelayEngine::processSpan (int start, int count, float* left, float* right, const float* dryRight)
+{
+    const int64_t n0 = sampleCounter + start;
+    float* const envelope = envelopes.data() + start;
+    int active[kNumVoices], activeCount = 0;
+    for (int slot = 0; slot < kNumVoices; ++slot)
+        if (voices[slot].active)
+            active[activeCount++] = slot;
+
+    for (int a = 0; a < activeCount; ++a)
+    {
+        auto& voice = voices[active[a]];
+        // A pitched voice takes the input undelayed; the others D samples late, all from before this span.
+        const float* input = chunkHistory.data() + start;
+        if (!voice.pitched)
+        {
+            gatherHistory (n0 - voice.delaySamples, count, spanInput);
+            input = spanInput;
+        }
+        beginVoiceSpan (voice, spans[active[a]], n0, cursorRing, count, input);
+    }
+
+    // The follower runs beside the current voice's filters (there always is one: the voice choice started it
+    // if need be).
+    EchoVoice* const current = currentVoice >= 0 && voices[currentVoice].active ? &voices[currentVoice] : nullptr;
+    followSingerAndFilter (envelope, current, count);
+    for (int a = 0; a < activeCount; ++a)
+        if (&voices[active[a]] != current)
+            filterVoiceSpan (voices[active[a]], spans[active[a]], count);
+
+    tarnwick::fillSamples (spanWetLeft, count, 0.0f);
+    tarnwick::fillSamples (spanWetRight, count, 0.0f);
+    for (int a = 0; a < activeCount; ++a)
+        endVoiceSpan (voices[active[a]], spans[active[a]], n0, cursorRing, count, envelope, spanWetLeft, spanWetRight);
+
+    // The span's input enters the history only now, so a voice delayed by nearly the whole history still found
+    // its input there.
+    for (int j = 0; j < count;)
+    {
+        const int run = std::min (count - j, historySize - cursorHistory);
+        tarnwick::copySamples (chunkHistory.data() + start + j, run, history.data() + cursorHistory);
+        j += run;
+        cursorHistory = cursorHistory + run == historySize ? 0 : cursorHistory + run;
+    }
+
+    mixSpan (left, right, dryRight, count);
+
+    cursorIndex += count;
+    cursorRing += count; // a span is far shorter than a ring
+    if (cursorRing >= ringSize)
+        cursorRing -= ringSize;
 }
 
 void DelayEngine::mixSpan (float* left, float* right, const float* dryRightSource, int count)
@@ -272,26 +299,68 @@ void DelayEngine::gatherHistory (int64_t first, int count, float* out) const
     }
 }
 
-void DelayEngine::followSinger (float* levelsToEnvelopes, int count)
+namespace
 {
-    // The state stays in locals over the chunk, so each step waits only on the last.
-    float peakDb = singerPeakDb, envelope = singerEnvelope;
-    const float decay = peakDecayPerSample, attack = attackCoefficient, release = releasePerSample;
-    for (int j = 0; j < count; ++j)
+// One step of the singer-level follower, its state held by the caller's loop.
+struct FollowerStep
+{
+    float peakDb, envelope;
+    const float decay, attack, release;
+
+    float operator() (float levelDb)
     {
-        const float levelDb = levelsToEnvelopes[j];
         // The peak jumps up at once, falls by decay per sample, never below -70 dB. (The floor joins the level
         // first: the same maximum, one step less from one sample's peak to the next.)
         peakDb = std::max (peakDb - decay, std::max (levelDb, -70.0f));
 
         const float presence = std::clamp ((levelDb - (peakDb - 30.0f)) / 18.0f, 0.0f, 1.0f);
-        // Both ways are worked out and one kept: with a noisy input the choice is unpredictable, and a branch on
-        // it would stall the processor on every other sample.
         const float attacked = envelope + (presence - envelope) * attack;
         const float released = std::max (envelope - release, presence);
         envelope = presence > envelope ? attacked : released;
-        levelsToEnvelopes[j] = envelope;
+        return envelope;
     }
-    singerPeakDb = peakDb;
-    singerEnvelope = envelope;
+};
+} // namespace
+
+void DelayEngine::followSingerAndFilter (float* levelsToEnvelopes, EchoVoice* voice, int count)
+{
+    // The follower's state and the filters' stay in locals over the span, so each step waits only on its own
+    // last one, and the two kinds of step overlap.
+    FollowerStep follow{singerPeakDb, singerEnvelope, peakDecayPerSample, attackCoefficient, releasePerSample};
+    if (voice == nullptr)
+    {
+        for (int j = 0; j < count; ++j)
+            levelsToEnvelopes[j] = follow (levelsToEnvelopes[j]);
+    }
+    else
+    {
+        auto& work = spanOf (*voice);
+        float* const a = work.left;
+        Biquad highPassA = voice->highPass[0], lowPassA = voice->lowPass[0];
+        if (usesBothFilterChains (*voice))
+        {
+            float* const b = work.pairRight;
+            Biquad highPassB = voice->highPass[1], lowPassB = voice->lowPass[1];
+            for (int j = 0; j < count; ++j)
+            {
+                levelsToEnvelopes[j] = follow (levelsToEnvelopes[j]);
+                a[j] = lowPassA.process (highPassA.process (a[j]));
+                b[j] = lowPassB.process (highPassB.process (b[j]));
+            }
+            voice->highPass[1] = highPassB;
+            voice->lowPass[1] = lowPassB;
+        }
+        else
+        {
+            for (int j = 0; j < count; ++j)
+            {
+                levelsToEnvelopes[j] = follow (levelsToEnvelopes[j]);
+                a[j] = lowPassA.process (highPassA.process (a[j]));
+            }
+        }
+        voice->highPass[0] = highPassA;
+        voice->lowPass[0] = lowPassA;
+    }
+    singerPeakDb = follow.peakDb;
+    singerEnvelope = follow.envelope;
 }

@@ -188,7 +188,10 @@ void DelayEngine::processVoice (EchoVoice& voice, int64_t n, float envelope, flo
     const int64_t r = voice.pitched ? n : n - voice.delaySamples;
     const float input = r >= 0 ? history[static_cast<size_t> (r % historySize)] : 0.0f;
     const int ringPosition = n == cursorIndex ? cursorRing : static_cast<int> (n % ringSize);
-    processVoiceSpan (voice, n, ringPosition, 1, &input, &envelope, &outLeft, &outRight);
+    VoiceSpan& work = spanOf (voice);
+    beginVoiceSpan (voice, work, n, ringPosition, 1, &input);
+    filterVoiceSpan (voice, work, 1);
+    endVoiceSpan (voice, work, n, ringPosition, 1, &envelope, &outLeft, &outRight);
 }
 
 int DelayEngine::spanLimit() const
@@ -204,28 +207,53 @@ int DelayEngine::spanLimit() const
     return limit;
 }
 
-void DelayEngine::processVoiceSpan (EchoVoice& voice,
-                                    int64_t n0,
-                                    int ringPosition,
-                                    int count,
-                                    const float* historyInput,
-                                    const float* envelope,
-                                    float* outLeft,
-                                    float* outRight)
+VoiceSpan& DelayEngine::spanOf (const EchoVoice& voice)
+{
+    return spans[&voice - voices];
+}
+
+bool DelayEngine::usesBothFilterChains (const EchoVoice& voice)
+{
+    return voice.pitched || voice.crossFeed || voice.smear;
+}
+
+void DelayEngine::beginVoiceSpan (
+    EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count, const float* historyInput)
 {
     // Input: a pitched voice takes it undelayed (its readers supply the delay), the others D samples late, so
     // the fades happen D samples after the voice started or was released.
-    fadeInput (voice, voice.pitched ? n0 : n0 - voice.delaySamples, count, historyInput, span.input);
+    fadeInput (voice, voice.pitched ? n0 : n0 - voice.delaySamples, count, historyInput, work.input);
     if (voice.inputDiffuse)
-        voice.diffuser.processInPlace (span.input, count);
-    readFeedback (voice, n0, ringPosition, count);
-    runLoop (voice, ringPosition, count);
-    tapRightOffset (voice, n0, ringPosition, count);
-    const int heard = applyGains (voice, n0, count, envelope);
+        voice.diffuser.processInPlace (work.input, count);
+    readFeedback (voice, work, n0, ringPosition, count);
+    feedLoop (voice, work, count);
+}
+
+void DelayEngine::filterVoiceSpan (EchoVoice& voice, VoiceSpan& work, int count)
+{
+    if (usesBothFilterChains (voice))
+        filterTwoChains (voice.highPass[0], voice.lowPass[0], work.left, voice.highPass[1], voice.lowPass[1],
+                         work.pairRight, count);
+    else
+        filterChain (voice.highPass[0], voice.lowPass[0], work.left, count);
+}
+
+void DelayEngine::endVoiceSpan (EchoVoice& voice,
+                                VoiceSpan& work,
+                                int64_t n0,
+                                int ringPosition,
+                                int count,
+                                const float* envelope,
+                                float* outLeft,
+                                float* outRight)
+{
+    finishLoop (voice, work, ringPosition, count);
+    tapRightOffset (voice, work, n0, ringPosition, count);
+    const int heard = applyGains (voice, work, n0, count, envelope);
     for (int j = 0; j < heard; ++j)
     {
-        outLeft[j] += span.gain[j] * span.left[j];
-        outRight[j] += span.gain[j] * span.right[j];
+        outLeft[j] += work.gain[j] * work.left[j];
+        outRight[j] += work.gain[j] * work.right[j];
     }
 }
 
@@ -259,34 +287,35 @@ void DelayEngine::fadeInput (const EchoVoice& voice, int64_t r0, int count, cons
     }
 }
 
-void DelayEngine::readFeedback (EchoVoice& voice, int64_t n0, int ringPosition, int count)
+void DelayEngine::readFeedback (EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count)
 {
     if (voice.pitched)
     {
         voice.readers[0].readBlock (voice.rings[0], ringSize, n0, count, voice.startIndex, hannWindow.data(),
-                                    span.feedbackLeft);
+                                    work.feedbackLeft);
         voice.readers[1].readBlock (voice.rings[1], ringSize, n0, count, voice.startIndex, hannWindow.data(),
-                                    span.feedbackRight);
+                                    work.feedbackRight);
         return;
     }
     // The taps at n - D; before the voice started they read silence.
     const int d = voice.delaySamples;
     const int silent = static_cast<int> (std::clamp<int64_t> (voice.startIndex - (n0 - d), 0, count));
-    tarnwick::fillSamples (span.feedbackLeft, silent, 0.0f);
-    tarnwick::fillSamples (span.feedbackRight, silent, 0.0f);
+    tarnwick::fillSamples (work.feedbackLeft, silent, 0.0f);
+    tarnwick::fillSamples (work.feedbackRight, silent, 0.0f);
     const int position = ringAhead (ringBack (ringPosition, d, ringSize), silent, ringSize);
-    readRing (voice.rings[0].data(), ringSize, position, count - silent, span.feedbackLeft + silent);
-    readRing (voice.rings[1].data(), ringSize, position, count - silent, span.feedbackRight + silent);
+    readRing (voice.rings[0].data(), ringSize, position, count - silent, work.feedbackLeft + silent);
+    readRing (voice.rings[1].data(), ringSize, position, count - silent, work.feedbackRight + silent);
 }
 
-void DelayEngine::runLoop (EchoVoice& voice, int ringPosition, int count)
+void DelayEngine::feedLoop (EchoVoice& voice, VoiceSpan& work, int count)
 {
+    // The loop's filter inputs: left for the first filter chain, pairRight for the second.
     const float feedback = voice.feedback;
-    float* const in = span.input;
-    const float* const fbLeft = span.feedbackLeft;
-    const float* const fbRight = span.feedbackRight;
-    float* const left = span.left;
-    float* const pairRight = span.pairRight;
+    const float* const in = work.input;
+    const float* const fbLeft = work.feedbackLeft;
+    const float* const fbRight = work.feedbackRight;
+    float* const left = work.left;
+    float* const pairRight = work.pairRight;
 
     if (voice.pitched || voice.crossFeed)
     {
@@ -295,15 +324,6 @@ void DelayEngine::runLoop (EchoVoice& voice, int ringPosition, int count)
         {
             left[j] = in[j] * voice.leftInputGain + feedback * fbRight[j];
             pairRight[j] = in[j] * voice.rightInputGain + feedback * fbLeft[j];
-        }
-        filterTwoChains (voice.highPass[0], voice.lowPass[0], left, voice.highPass[1], voice.lowPass[1], pairRight,
-                         count);
-        writeRing (voice.rings[0].data(), ringSize, ringPosition, count, left);
-        writeRing (voice.rings[1].data(), ringSize, ringPosition, count, pairRight);
-        if (voice.pitched) // the heard echo is what the readers play back, one pitch step per pass
-        {
-            tarnwick::copySamples (fbLeft, count, left);
-            tarnwick::copySamples (fbRight, count, pairRight);
         }
         return;
     }
@@ -314,56 +334,76 @@ void DelayEngine::runLoop (EchoVoice& voice, int ringPosition, int count)
     if (voice.saturate)
         for (int j = 0; j < count; ++j)
             x[j] = 0.7f * tarnwick::fastmath::tanh (x[j] / 0.7f);
-
     if (voice.smear)
     {
         // Mid loop through the smear allpasses; a side signal recirculates on its own through ring 1.
         voice.smearStages[0].processInPlace (x, count);
         voice.smearStages[1].processInPlace (x, count);
-        float* const side = pairRight;
         for (int j = 0; j < count; ++j)
-            side[j] = feedback * fbRight[j];
-        filterTwoChains (voice.highPass[0], voice.lowPass[0], x, voice.highPass[1], voice.lowPass[1], side, count);
-        float* const diffused = span.right; // free until the offset tap
-        tarnwick::copySamples (x, count, diffused);
-        voice.sideAllpass.processInPlace (diffused, count);
-        for (int j = 0; j < count; ++j)
-            side[j] = 0.25f * diffused[j] + side[j]; // now the side signal a
-        writeRing (voice.rings[0].data(), ringSize, ringPosition, count, x);
-        writeRing (voice.rings[1].data(), ringSize, ringPosition, count, side);
-        for (int j = 0; j < count; ++j)
+            pairRight[j] = feedback * fbRight[j];
+    }
+}
+
+void DelayEngine::finishLoop (EchoVoice& voice, VoiceSpan& work, int ringPosition, int count)
+{
+    // The filtered loop signal into the rings, and the voice's output pair.
+    float* const left = work.left;
+    float* const pairRight = work.pairRight;
+    if (voice.pitched || voice.crossFeed)
+    {
+        writeRing (voice.rings[0].data(), ringSize, ringPosition, count, left);
+        writeRing (voice.rings[1].data(), ringSize, ringPosition, count, pairRight);
+        if (voice.pitched) // the heard echo is what the readers play back, one pitch step per pass
         {
-            const float y0 = x[j], a = side[j];
-            left[j] = y0 + a;
-            pairRight[j] = y0 - a;
+            tarnwick::copySamples (work.feedbackLeft, count, left);
+            tarnwick::copySamples (work.feedbackRight, count, pairRight);
         }
         return;
     }
 
-    filterChain (voice.highPass[0], voice.lowPass[0], x, count);
-    writeRing (voice.rings[0].data(), ringSize, ringPosition, count, x);
-    writeRing (voice.rings[1].data(), ringSize, ringPosition, count, x);
-    tarnwick::copySamples (x, count, pairRight);
+    float* const y0 = left;
+    if (voice.smear)
+    {
+        float* const side = pairRight;
+        float* const diffused = work.right; // free until the offset tap
+        tarnwick::copySamples (y0, count, diffused);
+        voice.sideAllpass.processInPlace (diffused, count);
+        for (int j = 0; j < count; ++j)
+            side[j] = 0.25f * diffused[j] + side[j]; // now the side signal a
+        writeRing (voice.rings[0].data(), ringSize, ringPosition, count, y0);
+        writeRing (voice.rings[1].data(), ringSize, ringPosition, count, side);
+        for (int j = 0; j < count; ++j)
+        {
+            const float mid = y0[j], a = side[j];
+            left[j] = mid + a;
+            pairRight[j] = mid - a;
+        }
+        return;
+    }
+
+    writeRing (voice.rings[0].data(), ringSize, ringPosition, count, y0);
+    writeRing (voice.rings[1].data(), ringSize, ringPosition, count, y0);
+    tarnwick::copySamples (y0, count, pairRight);
 }
 
-void DelayEngine::tapRightOffset (const EchoVoice& voice, int64_t n0, int ringPosition, int count)
+void DelayEngine::tapRightOffset (const EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count)
 {
     const int offset = voice.offsetSamples;
     if (offset <= 0)
     {
-        tarnwick::copySamples (span.pairRight, count, span.right);
+        tarnwick::copySamples (work.pairRight, count, work.right);
         return;
     }
     // The left loop signal, later; the ring already holds this span, and the offset is at least one sample.
     const int silent = static_cast<int> (std::clamp<int64_t> (voice.startIndex - (n0 - offset), 0, count));
-    tarnwick::fillSamples (span.right, silent, 0.0f);
+    tarnwick::fillSamples (work.right, silent, 0.0f);
     const int position = ringAhead (ringBack (ringPosition, offset, ringSize), silent, ringSize);
-    readRing (voice.rings[0].data(), ringSize, position, count - silent, span.right + silent);
+    readRing (voice.rings[0].data(), ringSize, position, count - silent, work.right + silent);
 }
 
-int DelayEngine::applyGains (EchoVoice& voice, int64_t n0, int count, const float* envelope)
+int DelayEngine::applyGains (EchoVoice& voice, VoiceSpan& work, int64_t n0, int count, const float* envelope)
 {
-    float* const gain = span.gain;
+    float* const gain = work.gain;
     const float coefficient = voice.duckCoefficient, level = voice.level;
     if (coefficient != 0.0f)
         for (int j = 0; j < count; ++j)
@@ -397,8 +437,8 @@ int DelayEngine::applyGains (EchoVoice& voice, int64_t n0, int count, const floa
             limit += searchRange + grainLength;
         for (int j = static_cast<int> (std::max<int64_t> (0, inputDone + 1 - r0)); j < heard; ++j)
         {
-            const float loudest = std::max (std::max (std::fabs (span.right[j]), std::fabs (span.pairRight[j])),
-                                            std::fabs (span.left[j]));
+            const float loudest = std::max (std::max (std::fabs (work.right[j]), std::fabs (work.pairRight[j])),
+                                            std::fabs (work.left[j]));
             voice.silentCount = loudest < 1e-5f ? voice.silentCount + 1 : 0;
             if (voice.silentCount > limit)
             {
