@@ -50,8 +50,8 @@ struct EchoVoice
     }
 };
 
-// One voice's working values over a span of samples (DelayEngine::processVoiceSpan); the engine keeps one and
-// hands it to each voice in turn.
+// One voice's working values over a span of samples (DelayEngine::beginVoiceSpan to endVoiceSpan). The engine
+// keeps one per slot: the voices of a span go through each part in turn.
 struct VoiceSpan
 {
     static constexpr int kMaxLength = 256;
@@ -59,8 +59,8 @@ struct VoiceSpan
     float input[kMaxLength];        // the voice's input after fades (and diffusion)
     float feedbackLeft[kMaxLength]; // what the loop feeds back: ring taps, or the pitch readers
     float feedbackRight[kMaxLength];
-    float left[kMaxLength]; // the output pair before gain
-    float pairRight[kMaxLength];
-    float right[kMaxLength]; // pairRight, or the later tap of the left ring
+    float left[kMaxLength];      // the first loop filter's input, then its output, then the output pair
+    float pairRight[kMaxLength]; // the same for the second filter (where the loop has one)
+    float right[kMaxLength];     // pairRight, or the later tap of the left ring
     float gain[kMaxLength];
 };

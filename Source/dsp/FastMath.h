@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <cstring>
 
-// The engine's own e^x, ln x and tanh x in float, within a few units in the last place of the C library's, on
-// every platform. They have no branches and call nothing, so loops over a block vectorise, and the result does
-// not depend on the platform's maths library (MinGW-w64's exp and log run on the x87 unit, ten times slower).
-// Polynomials after Cephes (S. L. Moshier), with Cody-Waite reduction by ln 2.
+// The engine's own e^x, ln x and tanh x in float, within two units in the last place, the same on every
+// platform. They have no branches and call nothing, so loops over a span vectorise, and the engine's sound and
+// speed do not depend on the platform's maths library (MinGW-w64's float functions widen to its double ones,
+// and its exp runs on the x87 unit, ten times slower than glibc's). Polynomials after Cephes (S. L. Moshier),
+// with Cody-Waite reduction by ln 2. The engine is built without floating-point traps (see CMakeLists.txt),
+// which lets the compiler turn their selects and clamps into vector code.
 namespace tarnwick::fastmath
 {
 namespace detail
@@ -85,7 +87,8 @@ inline float log (float x)
 inline float tanh (float x)
 {
     const float z = x < 0.0f ? -x : x;
-    // Near 0 an odd polynomial; further out 1 - 2 / (e^2z + 1), which is 1 in float beyond z = 9.
+    // Near 0 an odd polynomial; further out 1 - 2 / (e^2z + 1), which rounds to 1 in float beyond z = 9.1, so z
+    // is limited to 10 there.
     const float s = x * x;
     float p = -5.70498872745e-3f;
     p = p * s + 2.06390887954e-2f;
@@ -93,7 +96,7 @@ inline float tanh (float x)
     p = p * s + 1.33314422036e-1f;
     p = p * s - 3.33332819422e-1f;
     const float near = p * s * x + x;
-    const float far = 1.0f - 2.0f / (exp (2.0f * (z > 9.0f ? 9.0f : z)) + 1.0f);
+    const float far = 1.0f - 2.0f / (exp (2.0f * (z > 10.0f ? 10.0f : z)) + 1.0f);
     return z < 0.625f ? near : (x < 0.0f ? -far : far);
 }
 } // namespace tarnwick::fastmath
