@@ -96,7 +96,7 @@ private:
                        const float* envelope,
                        float* outLeft,
                        float* outRight);
-    void fadeInput (const EchoVoice& voice, int64_t r0, int count, const float* historyInput, float* in) const;
+    void fadeInput (const EchoVoice& voice, VoiceSpan& work, int64_t r0, int count, const float* historyInput) const;
     void readFeedback (EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count);
     void feedLoop (EchoVoice& voice, VoiceSpan& work, int count);
     void finishLoop (EchoVoice& voice, VoiceSpan& work, int ringPosition, int count);

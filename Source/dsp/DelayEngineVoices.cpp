@@ -222,9 +222,14 @@ void DelayEngine::beginVoiceSpan (
 {
     // Input: a pitched voice takes it undelayed (its readers supply the delay), the others D samples late, so
     // the fades happen D samples after the voice started or was released.
-    fadeInput (voice, voice.pitched ? n0 : n0 - voice.delaySamples, count, historyInput, work.input);
+    fadeInput (voice, work, voice.pitched ? n0 : n0 - voice.delaySamples, count, historyInput);
     if (voice.inputDiffuse)
+    {
+        if (work.inputValues != work.input)
+            tarnwick::copySamples (work.inputValues, count, work.input);
         voice.diffuser.processInPlace (work.input, count);
+        work.inputValues = work.input;
+    }
     readFeedback (voice, work, n0, ringPosition, count);
     feedLoop (voice, work, count);
 }
@@ -250,24 +255,28 @@ void DelayEngine::endVoiceSpan (EchoVoice& voice,
     finishLoop (voice, work, ringPosition, count);
     tapRightOffset (voice, work, n0, ringPosition, count);
     const int heard = applyGains (voice, work, n0, count, envelope);
+    const float* const left = work.pairLeftValues;
+    const float* const right = work.rightValues;
     for (int j = 0; j < heard; ++j)
     {
-        outLeft[j] += work.gain[j] * work.left[j];
-        outRight[j] += work.gain[j] * work.right[j];
+        outLeft[j] += work.gain[j] * left[j];
+        outRight[j] += work.gain[j] * right[j];
     }
 }
 
-void DelayEngine::fadeInput (const EchoVoice& voice, int64_t r0, int count, const float* historyInput, float* in) const
+void DelayEngine::fadeInput (
+    const EchoVoice& voice, VoiceSpan& work, int64_t r0, int count, const float* historyInput) const
 {
     const int64_t rLast = r0 + count - 1;
     if (r0 - voice.startIndex >= fadeLength && rLast < voice.fadeOutStart) // faded in, not fading out: gain 1
     {
-        tarnwick::copySamples (historyInput, count, in);
+        work.inputValues = historyInput;
         return;
     }
+    work.inputValues = work.input;
     if (rLast < voice.startIndex || r0 - voice.fadeOutStart >= fadeLength) // not yet started, or faded out
     {
-        tarnwick::fillSamples (in, count, 0.0f);
+        tarnwick::fillSamples (work.input, count, 0.0f);
         return;
     }
     const auto fade = static_cast<float> (fadeLength);
@@ -283,7 +292,7 @@ void DelayEngine::fadeInput (const EchoVoice& voice, int64_t r0, int count, cons
             if (g > 0.0f)
                 x = g * historyInput[j];
         }
-        in[j] = x;
+        work.input[j] = x;
     }
 }
 
@@ -311,7 +320,7 @@ void DelayEngine::feedLoop (EchoVoice& voice, VoiceSpan& work, int count)
 {
     // The loop's filter inputs: left for the first filter chain, pairRight for the second.
     const float feedback = voice.feedback;
-    const float* const in = work.input;
+    const float* const in = work.inputValues;
     const float* const fbLeft = work.feedbackLeft;
     const float* const fbRight = work.feedbackRight;
     float* const left = work.left;
@@ -349,14 +358,16 @@ void DelayEngine::finishLoop (EchoVoice& voice, VoiceSpan& work, int ringPositio
     // The filtered loop signal into the rings, and the voice's output pair.
     float* const left = work.left;
     float* const pairRight = work.pairRight;
+    work.pairLeftValues = left;
+    work.pairRightValues = pairRight;
     if (voice.pitched || voice.crossFeed)
     {
         writeRing (voice.rings[0].data(), ringSize, ringPosition, count, left);
         writeRing (voice.rings[1].data(), ringSize, ringPosition, count, pairRight);
         if (voice.pitched) // the heard echo is what the readers play back, one pitch step per pass
         {
-            tarnwick::copySamples (work.feedbackLeft, count, left);
-            tarnwick::copySamples (work.feedbackRight, count, pairRight);
+            work.pairLeftValues = work.feedbackLeft;
+            work.pairRightValues = work.feedbackRight;
         }
         return;
     }
@@ -383,7 +394,7 @@ void DelayEngine::finishLoop (EchoVoice& voice, VoiceSpan& work, int ringPositio
 
     writeRing (voice.rings[0].data(), ringSize, ringPosition, count, y0);
     writeRing (voice.rings[1].data(), ringSize, ringPosition, count, y0);
-    tarnwick::copySamples (y0, count, pairRight);
+    work.pairRightValues = y0;
 }
 
 void DelayEngine::tapRightOffset (const EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count)
@@ -391,9 +402,10 @@ void DelayEngine::tapRightOffset (const EchoVoice& voice, VoiceSpan& work, int64
     const int offset = voice.offsetSamples;
     if (offset <= 0)
     {
-        tarnwick::copySamples (work.pairRight, count, work.right);
+        work.rightValues = work.pairRightValues;
         return;
     }
+    work.rightValues = work.right;
     // The left loop signal, later; the ring already holds this span, and the offset is at least one sample.
     const int silent = static_cast<int> (std::clamp<int64_t> (voice.startIndex - (n0 - offset), 0, count));
     tarnwick::fillSamples (work.right, silent, 0.0f);
@@ -437,8 +449,9 @@ int DelayEngine::applyGains (EchoVoice& voice, VoiceSpan& work, int64_t n0, int 
             limit += searchRange + grainLength;
         for (int j = static_cast<int> (std::max<int64_t> (0, inputDone + 1 - r0)); j < heard; ++j)
         {
-            const float loudest = std::max (std::max (std::fabs (work.right[j]), std::fabs (work.pairRight[j])),
-                                            std::fabs (work.left[j]));
+            const float loudest =
+                std::max (std::max (std::fabs (work.rightValues[j]), std::fabs (work.pairRightValues[j])),
+                          std::fabs (work.pairLeftValues[j]));
             voice.silentCount = loudest < 1e-5f ? voice.silentCount + 1 : 0;
             if (voice.silentCount > limit)
             {

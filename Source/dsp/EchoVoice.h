@@ -56,11 +56,19 @@ struct VoiceSpan
 {
     static constexpr int kMaxLength = 256;
 
-    float input[kMaxLength];        // the voice's input after fades (and diffusion)
+    float input[kMaxLength];        // the voice's input after fades and diffusion, where it differs from the history
     float feedbackLeft[kMaxLength]; // what the loop feeds back: ring taps, or the pitch readers
     float feedbackRight[kMaxLength];
-    float left[kMaxLength];      // the first loop filter's input, then its output, then the output pair
+    float left[kMaxLength];      // the first loop filter's input, then its output
     float pairRight[kMaxLength]; // the same for the second filter (where the loop has one)
-    float right[kMaxLength];     // pairRight, or the later tap of the left ring
+    float right[kMaxLength];     // the later tap of the left ring, where the voice has one
     float gain[kMaxLength];
+
+    // Where the arrays above stand for each other, these point at the one that holds the values, so nothing is
+    // copied: the input, and the voice's output pair (its right value before and after the offset tap). Each
+    // span sets them before they are read.
+    const float* inputValues = nullptr;
+    const float* pairLeftValues = nullptr;
+    const float* pairRightValues = nullptr;
+    const float* rightValues = nullptr;
 };
