@@ -122,13 +122,13 @@ __attribute__ ((always_inline)) inline void correlateWith (const double* candida
                 energy[v] += x * x;
             }
         }
-        double crossLanes[8], energyLanes[8];
-        __builtin_memcpy (crossLanes, cross, sizeof (crossLanes));
-        __builtin_memcpy (energyLanes, energy, sizeof (energyLanes));
-        double c = ((crossLanes[0] + crossLanes[4]) + (crossLanes[1] + crossLanes[5])) +
-                   ((crossLanes[2] + crossLanes[6]) + (crossLanes[3] + crossLanes[7]));
-        double e = ((energyLanes[0] + energyLanes[4]) + (energyLanes[1] + energyLanes[5])) +
-                   ((energyLanes[2] + energyLanes[6]) + (energyLanes[3] + energyLanes[7]));
+        // Lane l of the eight is element l % kWidth of vector l / kWidth; read out element by element, so no
+        // vector is stored to the stack (where a 32-byte one could meet MinGW-w64's 16-byte stack alignment).
+        auto lane = [] (const Vector* sums, int l) { return sums[l / kWidth][l % kWidth]; };
+        double c = ((lane (cross, 0) + lane (cross, 4)) + (lane (cross, 1) + lane (cross, 5))) +
+                   ((lane (cross, 2) + lane (cross, 6)) + (lane (cross, 3) + lane (cross, 7)));
+        double e = ((lane (energy, 0) + lane (energy, 4)) + (lane (energy, 1) + lane (energy, 5))) +
+                   ((lane (energy, 2) + lane (energy, 6)) + (lane (energy, 3) + lane (energy, 7)));
         for (; j < gridCount; ++j)
         {
             c += a[j] * reference[j];
@@ -139,39 +139,42 @@ __attribute__ ((always_inline)) inline void correlateWith (const double* candida
     }
 }
 
-// The AVX2 version is chosen when the program loads, through ifunc, which only ELF platforms have; elsewhere
-// the two-double version alone is built.
-#if defined(__x86_64__) && defined(__ELF__)
-__attribute__ ((target ("default"))) void correlateCandidates (const double* candidates,
-                                                               const double* reference,
-                                                               int gridCount,
-                                                               int lastCandidate,
-                                                               double* crossOut,
-                                                               double* energyOut)
+using CorrelateFunction = void (*) (const double*, const double*, int, int, double*, double*);
+
+void correlateTwoWide (const double* candidates,
+                       const double* reference,
+                       int gridCount,
+                       int lastCandidate,
+                       double* crossOut,
+                       double* energyOut)
 {
     correlateWith<Double2> (candidates, reference, gridCount, lastCandidate, crossOut, energyOut);
 }
 
-__attribute__ ((target ("avx2"))) void correlateCandidates (const double* candidates,
-                                                            const double* reference,
-                                                            int gridCount,
-                                                            int lastCandidate,
-                                                            double* crossOut,
-                                                            double* energyOut)
+#if defined(__x86_64__)
+__attribute__ ((target ("avx2"))) void correlateFourWide (const double* candidates,
+                                                          const double* reference,
+                                                          int gridCount,
+                                                          int lastCandidate,
+                                                          double* crossOut,
+                                                          double* energyOut)
 {
     correlateWith<Double4> (candidates, reference, gridCount, lastCandidate, crossOut, energyOut);
 }
-#else
-void correlateCandidates (const double* candidates,
-                          const double* reference,
-                          int gridCount,
-                          int lastCandidate,
-                          double* crossOut,
-                          double* energyOut)
-{
-    correlateWith<Double2> (candidates, reference, gridCount, lastCandidate, crossOut, energyOut);
-}
 #endif
+
+CorrelateFunction correlateForThisProcessor()
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports ("avx2"))
+        return correlateFourWide;
+#endif
+    return correlateTwoWide;
+}
+
+// Chosen once, when the library is loaded, on every platform alike (so not through ifunc, which only ELF has).
+const CorrelateFunction correlateCandidates = correlateForThisProcessor();
 
 double gridEnergy (const RingView& ring, int64_t start, int step, int count)
 {
