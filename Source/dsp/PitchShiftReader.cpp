@@ -281,6 +281,113 @@ constexpr int kMaxRun = 64;
 constexpr int kMaxSilentTaps = 256;
 const float kSilentTaps[kMaxSilentTaps] = {};
 
+// The interpolation of both heads over a run, from their taps (taps[h] + whole[h][k] is head h's first tap
+// for sample k), fractions and window weights: each sample's two values summed into out. With AVX2 two samples
+// share one vector of four, which takes the same steps in each lane.
+template <int kSamplesAtOnce> struct LanesFor;
+template <> struct LanesFor<1>
+{
+    typedef double Type __attribute__ ((vector_size (16)));
+};
+template <> struct LanesFor<2>
+{
+    typedef double Type __attribute__ ((vector_size (32)));
+};
+
+template <int kSamplesAtOnce>
+__attribute__ ((always_inline)) inline void interpolateHeadsWith (const float* const* taps,
+                                                                  const int* wholeA,
+                                                                  const int* wholeB,
+                                                                  const HeadPair* fraction,
+                                                                  const double* weightsA,
+                                                                  const double* weightsB,
+                                                                  int run,
+                                                                  float* out)
+{
+    using Lanes = typename LanesFor<kSamplesAtOnce>::Type;
+    int k = 0;
+    for (; k + kSamplesAtOnce <= run; k += kSamplesAtOnce)
+    {
+        Lanes p0, p1, p2, p3, t, weight;
+        for (int s = 0; s < kSamplesAtOnce; ++s)
+        {
+            const float* const a = taps[0] + wholeA[k + s];
+            const float* const b = taps[1] + wholeB[k + s];
+            p0[2 * s] = a[0];
+            p0[2 * s + 1] = b[0];
+            p1[2 * s] = a[1];
+            p1[2 * s + 1] = b[1];
+            p2[2 * s] = a[2];
+            p2[2 * s + 1] = b[2];
+            p3[2 * s] = a[3];
+            p3[2 * s + 1] = b[3];
+            t[2 * s] = fraction[k + s][0];
+            t[2 * s + 1] = fraction[k + s][1];
+            weight[2 * s] = weightsA[k + s];
+            weight[2 * s + 1] = weightsB[k + s];
+        }
+        const Lanes c3 = 1.5 * (p1 - p2) + 0.5 * (p3 - p0);
+        const Lanes c2 = p0 - 2.5 * p1 + 2.0 * p2 - 0.5 * p3;
+        const Lanes c1 = 0.5 * (p2 - p0);
+        const Lanes value = weight * (((c3 * t + c2) * t + c1) * t + p1);
+        for (int s = 0; s < kSamplesAtOnce; ++s)
+            out[k + s] = static_cast<float> (value[2 * s] + value[2 * s + 1]);
+    }
+    for (; k < run; ++k)
+    {
+        const float* const a = taps[0] + wholeA[k];
+        const float* const b = taps[1] + wholeB[k];
+        const HeadPair p0 = {a[0], b[0]}, p1 = {a[1], b[1]}, p2 = {a[2], b[2]}, p3 = {a[3], b[3]};
+        const HeadPair c3 = 1.5 * (p1 - p2) + 0.5 * (p3 - p0);
+        const HeadPair c2 = p0 - 2.5 * p1 + 2.0 * p2 - 0.5 * p3;
+        const HeadPair c1 = 0.5 * (p2 - p0);
+        const HeadPair weight = {weightsA[k], weightsB[k]};
+        const HeadPair value = weight * (((c3 * fraction[k] + c2) * fraction[k] + c1) * fraction[k] + p1);
+        out[k] = static_cast<float> (value[0] + value[1]);
+    }
+}
+
+using InterpolateFunction =
+    void (*) (const float* const*, const int*, const int*, const HeadPair*, const double*, const double*, int, float*);
+
+void interpolateOneSample (const float* const* taps,
+                           const int* wholeA,
+                           const int* wholeB,
+                           const HeadPair* fraction,
+                           const double* weightsA,
+                           const double* weightsB,
+                           int run,
+                           float* out)
+{
+    interpolateHeadsWith<1> (taps, wholeA, wholeB, fraction, weightsA, weightsB, run, out);
+}
+
+#if defined(__x86_64__)
+__attribute__ ((target ("avx2"))) void interpolateTwoSamples (const float* const* taps,
+                                                              const int* wholeA,
+                                                              const int* wholeB,
+                                                              const HeadPair* fraction,
+                                                              const double* weightsA,
+                                                              const double* weightsB,
+                                                              int run,
+                                                              float* out)
+{
+    interpolateHeadsWith<2> (taps, wholeA, wholeB, fraction, weightsA, weightsB, run, out);
+}
+#endif
+
+InterpolateFunction interpolateForThisProcessor()
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports ("avx2"))
+        return interpolateTwoSamples;
+#endif
+    return interpolateOneSample;
+}
+
+const InterpolateFunction interpolateHeads = interpolateForThisProcessor();
+
 // The same as playHead for both heads, writing their sums to out, when each head's taps for the whole run lie in
 // one stretch of the ring after the voice's start, or all before it (nearly always); false, with nothing done,
 // otherwise.
@@ -341,19 +448,7 @@ bool playBothHeads (const RingView& view,
         sample += 1.0;
         count += 1.0;
     }
-    for (int k = 0; k < run; ++k)
-    {
-        const float* const a = taps[0] + wholeA[k];
-        const float* const b = taps[1] + wholeB[k];
-        const HeadPair p0 = {a[0], b[0]}, p1 = {a[1], b[1]}, p2 = {a[2], b[2]}, p3 = {a[3], b[3]};
-        const HeadPair c3 = 1.5 * (p1 - p2) + 0.5 * (p3 - p0);
-        const HeadPair c2 = p0 - 2.5 * p1 + 2.0 * p2 - 0.5 * p3;
-        const HeadPair c1 = 0.5 * (p2 - p0);
-        const HeadPair t = fraction[k];
-        const HeadPair weight = {hann[first[0] + k], hann[first[1] + k]};
-        const HeadPair value = weight * (((c3 * t + c2) * t + c1) * t + p1);
-        out[k] = static_cast<float> (value[0] + value[1]);
-    }
+    interpolateHeads (taps, wholeA, wholeB, fraction, hann + first[0], hann + first[1], run, out);
     return true;
 }
 } // namespace
