@@ -96,7 +96,8 @@ void BM_EngineRapidGearChanges (benchmark::State& state)
 }
 BENCHMARK (BM_EngineRapidGearChanges)->MinTime (2.0);
 
-// Heaviest case: R alone, restarted by tempo changes every 1024 samples, so up to five pitched voices run.
+// R alone, restarted by tempo changes every 1024 samples, so up to five pitched voices run. Each is stolen or
+// faded long before it is one delay old, so its pitch readers only ever play the silence before its start.
 void BM_EngineFivePitchedVoices (benchmark::State& state)
 {
     flushDenormals();
@@ -116,6 +117,35 @@ void BM_EngineFivePitchedVoices (benchmark::State& state)
     state.counters["voices"] = voiceSum / blocks;
 }
 BENCHMARK (BM_EngineFivePitchedVoices)->MinTime (2.0);
+
+// Heaviest case: five pitched voices that all sound. R is restarted by a tempo change every second, longer
+// than its delay, and a released voice rings on for seconds, so up to five play their rising repeats at once.
+void BM_EngineFiveSoundingPitchedVoices (benchmark::State& state)
+{
+    flushDenormals();
+    EngineRun run (5);
+    constexpr int kBlocksPerSecond = static_cast<int> (kSampleRate) / kBlock;
+    int count = 0;
+    bool fast = false;
+    auto block = [&]
+    {
+        if (++count % kBlocksPerSecond == 0)
+            run.engine->bpm = (fast = !fast) ? 126.0 : 120.0;
+        run.block();
+    };
+    for (int b = 0; b < 6 * kBlocksPerSecond; ++b) // until every slot holds a ringing voice
+        block();
+    double blocks = 0, voiceSum = 0;
+    for (auto _ : state)
+    {
+        block();
+        voiceSum += activeVoices (*run.engine);
+        ++blocks;
+    }
+    report (state, blocks);
+    state.counters["voices"] = voiceSum / blocks;
+}
+BENCHMARK (BM_EngineFiveSoundingPitchedVoices)->MinTime (3.0);
 } // namespace
 
 BENCHMARK_MAIN();

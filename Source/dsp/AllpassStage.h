@@ -26,4 +26,28 @@ struct AllpassStage
             position = 0;
         return y - gain * v;
     }
+
+    // process for each of count samples, in place. A run of at most length samples reads no slot it wrote
+    // itself, so each run is a plain loop over the buffer.
+    void processInPlace (float* samples, int count)
+    {
+        for (int j = 0; j < count;)
+        {
+            const int run = count - j < length - position ? count - j : length - position;
+            float* const slots = buffer.data() + position;
+            float* const x = samples + j;
+            const float g = gain;
+            for (int k = 0; k < run; ++k)
+            {
+                const float y = slots[k];
+                const float v = x[k] + g * y;
+                slots[k] = v;
+                x[k] = y - g * v;
+            }
+            j += run;
+            position += run;
+            if (position >= length)
+                position = 0;
+        }
+    }
 };

@@ -1,9 +1,12 @@
 #include "DelayEngine.h"
 
+#include "FastMath.h"
 #include "Rounding.h"
+#include "SampleRuns.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using tarnwick::nearest;
 
@@ -23,6 +26,16 @@ float historySampleFor (float x)
         return 0.0f;
     return x > kLimit ? kLimit : (x < -kLimit ? -kLimit : x);
 }
+
+// The input level for the singer-level follower: 20 log10 |x| (as ln |x| times 20 / ln 10), or -200 dB for
+// silence. A NaN or infinite sample counts as silence, so it can neither pin the peak nor stall the envelope.
+inline float levelDbOf (float x)
+{
+    const float magnitude = std::fabs (x);
+    const bool measurable = magnitude > 1e-10f && magnitude <= std::numeric_limits<float>::max();
+    const float level = 8.68588963806503655f * tarnwick::fastmath::log (measurable ? magnitude : 1.0f);
+    return measurable ? level : -200.0f;
+}
 } // namespace
 
 double DelayEngine::clampTempo (double tempo)
@@ -38,6 +51,7 @@ void DelayEngine::prepare (double newSampleRate, int blockSize)
     maxBlock = std::max (1, blockSize);
     mono.assign (static_cast<size_t> (maxBlock), 0.0f);
     envelopes.assign (static_cast<size_t> (maxBlock), 0.0f);
+    chunkHistory.assign (static_cast<size_t> (maxBlock), 0.0f);
 
     maxDelay = static_cast<int> (std::ceil (3.0 * sampleRate));
     historySize = maxDelay + 2;
@@ -67,6 +81,7 @@ void DelayEngine::prepare (double newSampleRate, int blockSize)
 
     sampleCounter = 0;
     cursorIndex = -1;
+    followedRow = -1; // the tempo-follow delay depends on the rate
     singerEnvelope = 0.0f;
     singerPeakDb = -70.0f;
 
@@ -125,87 +140,227 @@ void DelayEngine::processChunk (float* const* channels, int numInputChannels, in
 
     const double tempo = clampTempo (bpm);
     updateRelease (tempo);
-
-    const int row = clampGearRow (gearIndex);
-    if (currentVoice < 0 || voices[currentVoice].gearIndex != row)
-    {
-        startVoice (row);
-    }
-    else
-    {
-        // Follow the tempo: a change of more than 1 % of the current delay starts a fresh voice.
-        const double d = delaySamplesFor (row, tempo);
-        const double current = voices[currentVoice].delaySamples;
-        if (std::abs (d - current) > 0.01 * current)
-            startVoice (row);
-    }
-
-    wetRamp.rampTo (blendToGain (blend));
-    dryRamp.rampTo (sendMode ? 0.0f : 1.0f);
+    chooseVoice (tempo);
+    setLevelTargets();
 
     float* const left = channels[0];
     float* const right = channels[1];
     const bool stereoIn = numInputChannels >= 2;
-    for (int j = 0; j < numSamples; ++j)
-        mono[static_cast<size_t> (j)] = stereoIn ? (left[j] + right[j]) * 0.5f : left[j];
+    readChunkInput (left, stereoIn ? right : nullptr, numSamples);
 
-    // The follower depends on the input alone, so it runs ahead over the chunk: first every level (the log10
-    // calls are independent and overlap), then the envelope, sample by sample as before.
-    float* const envelope = envelopes.data();
-    for (int j = 0; j < numSamples; ++j)
-        envelope[j] = levelDbOf (mono[static_cast<size_t> (j)]);
-    for (int j = 0; j < numSamples; ++j)
+    if (cursorIndex != sampleCounter) // the cursor follows the chunks; only the first after prepare divides
     {
-        followSinger (envelope[j]);
-        envelope[j] = singerEnvelope;
+        cursorIndex = sampleCounter;
+        cursorHistory = static_cast<int> (sampleCounter % historySize);
+        cursorRing = static_cast<int> (sampleCounter % ringSize);
     }
-
-    cursorIndex = sampleCounter;
-    cursorHistory = static_cast<int> (sampleCounter % historySize);
-    cursorRing = static_cast<int> (sampleCounter % ringSize);
-
-    for (int j = 0; j < numSamples; ++j)
+    for (int start = 0; start < numSamples;)
     {
-        const int64_t i = sampleCounter + j;
-        const float x = mono[static_cast<size_t> (j)];
-        const float dryLeft = left[j];
-        const float dryRight = stereoIn ? right[j] : left[j];
-
-        history[static_cast<size_t> (cursorHistory)] = historySampleFor (x);
-
-        float wetLeft = 0.0f, wetRight = 0.0f;
-        for (auto& voice : voices)
-            if (voice.active)
-                processVoice (voice, i, envelope[j], wetLeft, wetRight);
-
-        wetRamp.advance();
-        dryRamp.advance();
-        left[j] = dryRamp.current * dryLeft + wetRamp.current * wetLeft;
-        right[j] = dryRamp.current * dryRight + wetRamp.current * wetRight;
-
-        ++cursorIndex;
-        if (++cursorHistory == historySize)
-            cursorHistory = 0;
-        if (++cursorRing == ringSize)
-            cursorRing = 0;
+        const int count = std::min (numSamples - start, spanLimit());
+        processSpan (start, count, left + start, right + start, (stereoIn ? right : left) + start);
+        start += count;
     }
     sampleCounter += numSamples;
 }
 
-float DelayEngine::levelDbOf (float x)
+void DelayEngine::chooseVoice (double tempo)
 {
-    // A NaN or infinite sample counts as silence, so it can neither pin the peak nor stall the envelope.
-    const float magnitude = std::fabs (x);
-    return (magnitude > 1e-10f && std::isfinite (magnitude)) ? 20.0f * std::log10 (magnitude) : -200.0f;
+    // A new gear starts a new voice; so does a change of tempo by more than 1 % of the current delay.
+    const int row = clampGearRow (gearIndex);
+    if (currentVoice < 0 || voices[currentVoice].gearIndex != row)
+    {
+        startVoice (row);
+        return;
+    }
+    if (tempo != followedTempo || row != followedRow)
+    {
+        followedDelay = delaySamplesFor (row, tempo);
+        followedTempo = tempo;
+        followedRow = row;
+    }
+    const double d = followedDelay;
+    const double current = voices[currentVoice].delaySamples;
+    if (std::abs (d - current) > 0.01 * current)
+        startVoice (row);
 }
 
-void DelayEngine::followSinger (float levelDb)
+void DelayEngine::setLevelTargets()
 {
-    singerPeakDb = std::max (std::max (singerPeakDb - peakDecayPerSample, levelDb), -70.0f);
+    if (!(blend == rampedBlend)) // blendToGain only for a new blend
+    {
+        rampedBlend = blend;
+        rampedBlendGain = blendToGain (blend);
+    }
+    wetRamp.rampTo (rampedBlendGain);
+    dryRamp.rampTo (sendMode ? 0.0f : 1.0f);
+}
 
-    const float presence = std::clamp ((levelDb - (singerPeakDb - 30.0f)) / 18.0f, 0.0f, 1.0f);
-    if (presence > singerEnvelope)
-        singerEnvelope += (presence - singerEnvelope) * attackCoefficient;
+void DelayEngine::readChunkInput (const float* left, const float* right, int numSamples)
+{
+    float* const x = mono.data();
+    for (int j = 0; j < numSamples; ++j)
+        x[j] = right != nullptr ? (left[j] + right[j]) * 0.5f : left[j];
+    // The follower's input levels (the envelope follows span by span), and what enters the history.
+    for (int j = 0; j < numSamples; ++j)
+        envelopes[static_cast<size_t> (j)] = levelDbOf (x[j]);
+    for (int j = 0; j < numSamples; ++j)
+        chunkHistory[static_cast<size_t> (j)] = historySampleFor (x[j]);
+}
+
+void DelayEngine::processSpan (int start, int count, float* left, float* right, const float* dryRight)
+{
+    const int64_t n0 = sampleCounter + start;
+    float* const envelope = envelopes.data() + start;
+    int active[kNumVoices], activeCount = 0;
+    for (int slot = 0; slot < kNumVoices; ++slot)
+        if (voices[slot].active)
+            active[activeCount++] = slot;
+
+    for (int a = 0; a < activeCount; ++a)
+    {
+        auto& voice = voices[active[a]];
+        // A pitched voice takes the input undelayed; the others D samples late, all from before this span.
+        const float* input = chunkHistory.data() + start;
+        if (!voice.pitched)
+        {
+            gatherHistory (n0 - voice.delaySamples, count, spanInput);
+            input = spanInput;
+        }
+        beginVoiceSpan (voice, spans[active[a]], n0, cursorRing, count, input);
+    }
+
+    // The follower runs beside the current voice's filters (there always is one: the voice choice started it
+    // if need be).
+    EchoVoice* const current = currentVoice >= 0 && voices[currentVoice].active ? &voices[currentVoice] : nullptr;
+    followSingerAndFilter (envelope, current, count);
+    for (int a = 0; a < activeCount; ++a)
+        if (&voices[active[a]] != current)
+            filterVoiceSpan (voices[active[a]], spans[active[a]], count);
+
+    tarnwick::fillSamples (spanWetLeft, count, 0.0f);
+    tarnwick::fillSamples (spanWetRight, count, 0.0f);
+    for (int a = 0; a < activeCount; ++a)
+        endVoiceSpan (voices[active[a]], spans[active[a]], n0, cursorRing, count, envelope, spanWetLeft, spanWetRight);
+
+    // The span's input enters the history only now, so a voice delayed by nearly the whole history still found
+    // its input there.
+    for (int j = 0; j < count;)
+    {
+        const int run = std::min (count - j, historySize - cursorHistory);
+        tarnwick::copySamples (chunkHistory.data() + start + j, run, history.data() + cursorHistory);
+        j += run;
+        cursorHistory = cursorHistory + run == historySize ? 0 : cursorHistory + run;
+    }
+
+    mixSpan (left, right, dryRight, count);
+
+    cursorIndex += count;
+    cursorRing += count; // a span is far shorter than a ring
+    if (cursorRing >= ringSize)
+        cursorRing -= ringSize;
+}
+
+void DelayEngine::mixSpan (float* left, float* right, const float* dryRightSource, int count)
+{
+    if (wetRamp.remaining == 0 && dryRamp.remaining == 0)
+    {
+        const float dry = dryRamp.current, wet = wetRamp.current;
+        for (int j = 0; j < count; ++j)
+        {
+            const float dryLeft = left[j], dryRight = dryRightSource[j];
+            left[j] = dry * dryLeft + wet * spanWetLeft[j];
+            right[j] = dry * dryRight + wet * spanWetRight[j];
+        }
+        return;
+    }
+    // The ramps advance before the sample's output, so the first sample of a new ramp already carries one step.
+    for (int j = 0; j < count; ++j)
+    {
+        const float dryLeft = left[j], dryRight = dryRightSource[j];
+        wetRamp.advance();
+        dryRamp.advance();
+        left[j] = dryRamp.current * dryLeft + wetRamp.current * spanWetLeft[j];
+        right[j] = dryRamp.current * dryRight + wetRamp.current * spanWetRight[j];
+    }
+}
+
+void DelayEngine::gatherHistory (int64_t first, int count, float* out) const
+{
+    // first is at least cursorIndex - maxDelay, so it lies within one history length behind the cursor.
+    int position = cursorHistory - static_cast<int> (cursorIndex - first);
+    if (position < 0)
+        position += historySize;
+    for (int j = 0; j < count;)
+    {
+        const int run = std::min (count - j, historySize - position);
+        tarnwick::copySamples (history.data() + position, run, out + j);
+        j += run;
+        position = 0;
+    }
+}
+
+namespace
+{
+// One step of the singer-level follower, its state held by the caller's loop.
+struct FollowerStep
+{
+    float peakDb, envelope;
+    const float decay, attack, release;
+
+    float operator() (float levelDb)
+    {
+        // The peak jumps up at once, falls by decay per sample, never below -70 dB. (The floor joins the level
+        // first: the same maximum, one step less from one sample's peak to the next.)
+        peakDb = std::max (peakDb - decay, std::max (levelDb, -70.0f));
+
+        const float presence = std::clamp ((levelDb - (peakDb - 30.0f)) / 18.0f, 0.0f, 1.0f);
+        const float attacked = envelope + (presence - envelope) * attack;
+        const float released = std::max (envelope - release, presence);
+        envelope = presence > envelope ? attacked : released;
+        return envelope;
+    }
+};
+} // namespace
+
+void DelayEngine::followSingerAndFilter (float* levelsToEnvelopes, EchoVoice* voice, int count)
+{
+    // The follower's state and the filters' stay in locals over the span, so each step waits only on its own
+    // last one, and the two kinds of step overlap.
+    FollowerStep follow{singerPeakDb, singerEnvelope, peakDecayPerSample, attackCoefficient, releasePerSample};
+    if (voice == nullptr)
+    {
+        for (int j = 0; j < count; ++j)
+            levelsToEnvelopes[j] = follow (levelsToEnvelopes[j]);
+    }
     else
-        singerEnvelope = std::max (singerEnvelope - releasePerSample, presence);
+    {
+        auto& work = spanOf (*voice);
+        float* const a = work.left;
+        Biquad highPassA = voice->highPass[0], lowPassA = voice->lowPass[0];
+        if (usesBothFilterChains (*voice))
+        {
+            float* const b = work.pairRight;
+            Biquad highPassB = voice->highPass[1], lowPassB = voice->lowPass[1];
+            for (int j = 0; j < count; ++j)
+            {
+                levelsToEnvelopes[j] = follow (levelsToEnvelopes[j]);
+                a[j] = lowPassA.process (highPassA.process (a[j]));
+                b[j] = lowPassB.process (highPassB.process (b[j]));
+            }
+            voice->highPass[1] = highPassB;
+            voice->lowPass[1] = lowPassB;
+        }
+        else
+        {
+            for (int j = 0; j < count; ++j)
+            {
+                levelsToEnvelopes[j] = follow (levelsToEnvelopes[j]);
+                a[j] = lowPassA.process (highPassA.process (a[j]));
+            }
+        }
+        voice->highPass[0] = highPassA;
+        voice->lowPass[0] = lowPassA;
+    }
+    singerPeakDb = follow.peakDb;
+    singerEnvelope = follow.envelope;
 }

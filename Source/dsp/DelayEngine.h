@@ -63,16 +63,64 @@ struct DelayEngine
     static double clampTempo (double tempo);
 
 private:
-    // The singer-level follower: the input level in dB (-200 for silence and non-finite samples), and one step
-    // of the decaying peak and the envelope for that level.
-    static float levelDbOf (float x);
-    void followSinger (float levelDb);
     void updateRelease (double tempo);
 
-    // Ring positions of the sample being processed, so voices need no division per read.
+    // The steps of processChunk: the voice for the gear and tempo, the wet and dry targets, the chunk's input
+    // (mono, the follower's levels, the history values), then span by span.
+    void chooseVoice (double tempo);
+    void setLevelTargets();
+    void readChunkInput (const float* left, const float* right, int numSamples); // right null: mono input
+    void processSpan (int start, int count, float* left, float* right, const float* dryRight);
+
+    // The voices run span by span: a span is short enough that no voice reads anything written within it (its
+    // delayed input, its feedback taps, its pitch readers), so each step of a voice runs over the whole span.
+    // A voice's span has three parts: everything up to its loop filters, the filters (which, for the current
+    // voice, share a loop with the follower: both are chains of steps that each wait on the last), and the rest.
+    int spanLimit() const;
+    void gatherHistory (int64_t first, int count, float* out) const;
+    VoiceSpan& spanOf (const EchoVoice& voice);
+    static bool usesBothFilterChains (const EchoVoice& voice);
+    // historyInput holds the history at each sample's input index, before fades.
+    void beginVoiceSpan (
+        EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count, const float* historyInput);
+    void filterVoiceSpan (EchoVoice& voice, VoiceSpan& work, int count);
+    // The follower over a span, from each sample's input level in dB (replaced by the envelope), with the
+    // voice's filters if there is one.
+    void followSingerAndFilter (float* levelsToEnvelopes, EchoVoice* voice, int count);
+    // Adds the voice's output to the two sums; may end the voice.
+    void endVoiceSpan (EchoVoice& voice,
+                       VoiceSpan& work,
+                       int64_t n0,
+                       int ringPosition, // n0 mod ringSize
+                       int count,
+                       const float* envelope,
+                       float* outLeft,
+                       float* outRight);
+    void fadeInput (const EchoVoice& voice, VoiceSpan& work, int64_t r0, int count, const float* historyInput) const;
+    void readFeedback (EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count);
+    void feedLoop (EchoVoice& voice, VoiceSpan& work, int count);
+    void finishLoop (EchoVoice& voice, VoiceSpan& work, int ringPosition, int count);
+    void tapRightOffset (const EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count);
+    int applyGains (EchoVoice& voice, VoiceSpan& work, int64_t n0, int count, const float* envelope);
+    // Dry and wet gains over a span: left and right hold the dry input and receive the output.
+    void mixSpan (float* left, float* right, const float* dryRightSource, int count);
+
+    // The last tempo-follow delay, and the last blend's gain, kept while tempo and blend hold still.
+    double followedTempo = 0.0;
+    int followedRow = -1;
+    int followedDelay = 0;
+    float rampedBlend = -1.0f;
+    float rampedBlendGain = 0.0f;
+
+    // Ring positions of the span being processed, so voices need no division per read.
     int64_t cursorIndex = -1;
-    int cursorHistory = 0;          // cursorIndex mod historySize
-    int cursorRing = 0;             // cursorIndex mod ringSize
-    std::vector<double> hannWindow; // the pitch readers' grain window, shared by all of them
-    std::vector<float> envelopes;   // the follower's envelope for each sample of the chunk, maxBlock long
+    int cursorHistory = 0;           // cursorIndex mod historySize
+    int cursorRing = 0;              // cursorIndex mod ringSize
+    std::vector<double> hannWindow;  // the pitch readers' grain window, shared by all of them
+    std::vector<float> envelopes;    // the follower's envelope for each sample of the chunk, maxBlock long
+    std::vector<float> chunkHistory; // what the chunk writes into history, maxBlock long
+    VoiceSpan spans[kNumVoices];     // each voice's working values over a span
+    float spanInput[VoiceSpan::kMaxLength] = {};
+    float spanWetLeft[VoiceSpan::kMaxLength] = {};
+    float spanWetRight[VoiceSpan::kMaxLength] = {};
 };

@@ -1,7 +1,9 @@
 // Starting and running the echo voices of DelayEngine.
 #include "DelayEngine.h"
 
+#include "FastMath.h"
 #include "Rounding.h"
+#include "SampleRuns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,62 @@ inline int ringBack (int pos, int by, int size)
 {
     const int p = pos - by;
     return p < 0 ? p + size : p;
+}
+
+// pos + by on a ring of the given size, for 0 <= pos < size and 0 <= by < size.
+inline int ringAhead (int pos, int by, int size)
+{
+    const int p = pos + by;
+    return p >= size ? p - size : p;
+}
+
+// Copies count samples of a ring from position on, wrapping at its end.
+void readRing (const float* ring, int ringSize, int position, int count, float* out)
+{
+    for (int j = 0; j < count;)
+    {
+        const int run = std::min (count - j, ringSize - position);
+        tarnwick::copySamples (ring + position, run, out + j);
+        j += run;
+        position = 0;
+    }
+}
+
+void writeRing (float* ring, int ringSize, int position, int count, const float* in)
+{
+    for (int j = 0; j < count;)
+    {
+        const int run = std::min (count - j, ringSize - position);
+        tarnwick::copySamples (in + j, run, ring + position);
+        j += run;
+        position = 0;
+    }
+}
+
+// A high-pass then a low-pass, in place. Each filter depends on its last sample, so the loop is a chain of
+// dependent steps; filterTwoChains runs two independent chains side by side to keep the processor busy.
+void filterChain (Biquad& highPass, Biquad& lowPass, float* x, int count)
+{
+    Biquad hp = highPass, lp = lowPass;
+    for (int j = 0; j < count; ++j)
+        x[j] = lp.process (hp.process (x[j]));
+    highPass = hp;
+    lowPass = lp;
+}
+
+void filterTwoChains (
+    Biquad& highPassA, Biquad& lowPassA, float* a, Biquad& highPassB, Biquad& lowPassB, float* b, int count)
+{
+    Biquad hpA = highPassA, lpA = lowPassA, hpB = highPassB, lpB = lowPassB;
+    for (int j = 0; j < count; ++j)
+    {
+        a[j] = lpA.process (hpA.process (a[j]));
+        b[j] = lpB.process (hpB.process (b[j]));
+    }
+    highPassA = hpA;
+    lowPassA = lpA;
+    highPassB = hpB;
+    lowPassB = lpB;
 }
 
 // The slot to overwrite when every slot is busy: a voice already in a forced fade goes first (the one nearest
@@ -79,8 +137,6 @@ void DelayEngine::startVoice (int row)
     voice.feedback = gear.feedback;
     voice.level = static_cast<float> (std::pow (10.0, static_cast<double> (gear.levelDb) / 20.0));
     voice.duckCoefficient = -gear.duckDb * 0.115129255f; // ln(10) / 20
-    voice.duckEnvelope = 0.0f;
-    voice.duckGain = 1.0f;
     voice.crossFeed = gear.width > 0.0f;
     voice.leftInputGain = std::sqrt (1.0f + gear.width);
     voice.rightInputGain = std::sqrt (1.0f - gear.width);
@@ -128,121 +184,283 @@ void DelayEngine::startVoice (int row)
 
 void DelayEngine::processVoice (EchoVoice& voice, int64_t n, float envelope, float& outLeft, float& outRight)
 {
-    const int d = voice.delaySamples;
-    const bool atCursor = n == cursorIndex;
-    const int nRing = atCursor ? cursorRing : static_cast<int> (n % ringSize);
-    const int nHistory = atCursor ? cursorHistory : static_cast<int> (n % historySize);
+    // One sample is a span of its own.
+    const int64_t r = voice.pitched ? n : n - voice.delaySamples;
+    const float input = r >= 0 ? history[static_cast<size_t> (r % historySize)] : 0.0f;
+    const int ringPosition = n == cursorIndex ? cursorRing : static_cast<int> (n % ringSize);
+    VoiceSpan& work = spanOf (voice);
+    beginVoiceSpan (voice, work, n, ringPosition, 1, &input);
+    filterVoiceSpan (voice, work, 1);
+    endVoiceSpan (voice, work, n, ringPosition, 1, &envelope, &outLeft, &outRight);
+}
 
+int DelayEngine::spanLimit() const
+{
+    int limit = VoiceSpan::kMaxLength;
+    for (const auto& voice : voices)
+        if (voice.active)
+        {
+            // A voice reads its input and its loop at n - D; a pitched voice's readers reach somewhat nearer.
+            const int nearest = voice.delaySamples - (voice.pitched ? voice.readers[0].reachInsideDelay() : 0);
+            limit = std::min (limit, std::max (1, nearest));
+        }
+    return limit;
+}
+
+VoiceSpan& DelayEngine::spanOf (const EchoVoice& voice)
+{
+    return spans[&voice - voices];
+}
+
+bool DelayEngine::usesBothFilterChains (const EchoVoice& voice)
+{
+    return voice.pitched || voice.crossFeed || voice.smear;
+}
+
+void DelayEngine::beginVoiceSpan (
+    EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count, const float* historyInput)
+{
     // Input: a pitched voice takes it undelayed (its readers supply the delay), the others D samples late, so
-    // the fades below happen D samples after the voice started or was released.
-    const int64_t r = voice.pitched ? n : n - d;
-    float in = 0.0f;
-    if (r >= voice.startIndex)
-    {
-        const auto fade = static_cast<float> (fadeLength);
-        float g = std::min (static_cast<float> (r - voice.startIndex) / fade, 1.0f);
-        if (r >= voice.fadeOutStart)
-            g *= std::max (1.0f - static_cast<float> (r - voice.fadeOutStart) / fade, 0.0f);
-        if (g > 0.0f)
-            in = g * history[static_cast<size_t> (voice.pitched ? nHistory : ringBack (nHistory, d, historySize))];
-    }
+    // the fades happen D samples after the voice started or was released.
+    fadeInput (voice, work, voice.pitched ? n0 : n0 - voice.delaySamples, count, historyInput);
     if (voice.inputDiffuse)
-        in = voice.diffuser.process (in);
+    {
+        if (work.inputValues != work.input)
+            tarnwick::copySamples (work.inputValues, count, work.input);
+        voice.diffuser.processInPlace (work.input, count);
+        work.inputValues = work.input;
+    }
+    readFeedback (voice, work, n0, ringPosition, count);
+    feedLoop (voice, work, count);
+}
 
-    float fbLeft, fbRight;
+void DelayEngine::filterVoiceSpan (EchoVoice& voice, VoiceSpan& work, int count)
+{
+    if (usesBothFilterChains (voice))
+        filterTwoChains (voice.highPass[0], voice.lowPass[0], work.left, voice.highPass[1], voice.lowPass[1],
+                         work.pairRight, count);
+    else
+        filterChain (voice.highPass[0], voice.lowPass[0], work.left, count);
+}
+
+void DelayEngine::endVoiceSpan (EchoVoice& voice,
+                                VoiceSpan& work,
+                                int64_t n0,
+                                int ringPosition,
+                                int count,
+                                const float* envelope,
+                                float* outLeft,
+                                float* outRight)
+{
+    finishLoop (voice, work, ringPosition, count);
+    tapRightOffset (voice, work, n0, ringPosition, count);
+    const int heard = applyGains (voice, work, n0, count, envelope);
+    const float* const left = work.pairLeftValues;
+    const float* const right = work.rightValues;
+    for (int j = 0; j < heard; ++j)
+    {
+        outLeft[j] += work.gain[j] * left[j];
+        outRight[j] += work.gain[j] * right[j];
+    }
+}
+
+void DelayEngine::fadeInput (
+    const EchoVoice& voice, VoiceSpan& work, int64_t r0, int count, const float* historyInput) const
+{
+    const int64_t rLast = r0 + count - 1;
+    if (r0 - voice.startIndex >= fadeLength && rLast < voice.fadeOutStart) // faded in, not fading out: gain 1
+    {
+        work.inputValues = historyInput;
+        return;
+    }
+    work.inputValues = work.input;
+    if (rLast < voice.startIndex || r0 - voice.fadeOutStart >= fadeLength) // not yet started, or faded out
+    {
+        tarnwick::fillSamples (work.input, count, 0.0f);
+        return;
+    }
+    const auto fade = static_cast<float> (fadeLength);
+    for (int j = 0; j < count; ++j)
+    {
+        const int64_t r = r0 + j;
+        float x = 0.0f;
+        if (r >= voice.startIndex)
+        {
+            float g = std::min (static_cast<float> (r - voice.startIndex) / fade, 1.0f);
+            if (r >= voice.fadeOutStart)
+                g *= std::max (1.0f - static_cast<float> (r - voice.fadeOutStart) / fade, 0.0f);
+            if (g > 0.0f)
+                x = g * historyInput[j];
+        }
+        work.input[j] = x;
+    }
+}
+
+void DelayEngine::readFeedback (EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count)
+{
     if (voice.pitched)
     {
-        fbLeft = voice.readers[0].read (voice.rings[0], ringSize, n, voice.startIndex, hannWindow.data(), nRing);
-        fbRight = voice.readers[1].read (voice.rings[1], ringSize, n, voice.startIndex, hannWindow.data(), nRing);
+        voice.readers[0].readBlock (voice.rings[0], ringSize, n0, count, voice.startIndex, hannWindow.data(),
+                                    work.feedbackLeft);
+        voice.readers[1].readBlock (voice.rings[1], ringSize, n0, count, voice.startIndex, hannWindow.data(),
+                                    work.feedbackRight);
+        return;
     }
-    else if (n - d >= voice.startIndex)
-    {
-        const auto tap = static_cast<size_t> (ringBack (nRing, d, ringSize));
-        fbLeft = voice.rings[0][tap];
-        fbRight = voice.rings[1][tap];
-    }
-    else
-    {
-        fbLeft = fbRight = 0.0f;
-    }
+    // The taps at n - D; before the voice started they read silence.
+    const int d = voice.delaySamples;
+    const int silent = static_cast<int> (std::clamp<int64_t> (voice.startIndex - (n0 - d), 0, count));
+    tarnwick::fillSamples (work.feedbackLeft, silent, 0.0f);
+    tarnwick::fillSamples (work.feedbackRight, silent, 0.0f);
+    const int position = ringAhead (ringBack (ringPosition, d, ringSize), silent, ringSize);
+    readRing (voice.rings[0].data(), ringSize, position, count - silent, work.feedbackLeft + silent);
+    readRing (voice.rings[1].data(), ringSize, position, count - silent, work.feedbackRight + silent);
+}
 
-    float* const ringLeft = voice.rings[0].data();
-    float* const ringRight = voice.rings[1].data();
+void DelayEngine::feedLoop (EchoVoice& voice, VoiceSpan& work, int count)
+{
+    // The loop's filter inputs: left for the first filter chain, pairRight for the second.
     const float feedback = voice.feedback;
-    float pairLeft, pairRight;
+    const float* const in = work.inputValues;
+    const float* const fbLeft = work.feedbackLeft;
+    const float* const fbRight = work.feedbackRight;
+    float* const left = work.left;
+    float* const pairRight = work.pairRight;
+
     if (voice.pitched || voice.crossFeed)
     {
         // Ping-pong: each side feeds the other, so repeats alternate.
-        const float c0 = in * voice.leftInputGain + feedback * fbRight;
-        const float c1 = in * voice.rightInputGain + feedback * fbLeft;
-        const float y0 = voice.lowPass[0].process (voice.highPass[0].process (c0));
-        const float y1 = voice.lowPass[1].process (voice.highPass[1].process (c1));
-        ringLeft[nRing] = y0;
-        ringRight[nRing] = y1;
-        pairLeft = voice.pitched ? fbLeft : y0;
-        pairRight = voice.pitched ? fbRight : y1;
+        for (int j = 0; j < count; ++j)
+        {
+            left[j] = in[j] * voice.leftInputGain + feedback * fbRight[j];
+            pairRight[j] = in[j] * voice.rightInputGain + feedback * fbLeft[j];
+        }
+        return;
     }
+
+    float* const x = left;
+    for (int j = 0; j < count; ++j)
+        x[j] = in[j] + feedback * fbLeft[j];
+    if (voice.saturate)
+        for (int j = 0; j < count; ++j)
+            x[j] = 0.7f * tarnwick::fastmath::tanh (x[j] / 0.7f);
+    if (voice.smear)
+    {
+        // Mid loop through the smear allpasses; a side signal recirculates on its own through ring 1.
+        voice.smearStages[0].processInPlace (x, count);
+        voice.smearStages[1].processInPlace (x, count);
+        for (int j = 0; j < count; ++j)
+            pairRight[j] = feedback * fbRight[j];
+    }
+}
+
+void DelayEngine::finishLoop (EchoVoice& voice, VoiceSpan& work, int ringPosition, int count)
+{
+    // The filtered loop signal into the rings, and the voice's output pair.
+    float* const left = work.left;
+    float* const pairRight = work.pairRight;
+    work.pairLeftValues = left;
+    work.pairRightValues = pairRight;
+    if (voice.pitched || voice.crossFeed)
+    {
+        writeRing (voice.rings[0].data(), ringSize, ringPosition, count, left);
+        writeRing (voice.rings[1].data(), ringSize, ringPosition, count, pairRight);
+        if (voice.pitched) // the heard echo is what the readers play back, one pitch step per pass
+        {
+            work.pairLeftValues = work.feedbackLeft;
+            work.pairRightValues = work.feedbackRight;
+        }
+        return;
+    }
+
+    float* const y0 = left;
+    if (voice.smear)
+    {
+        float* const side = pairRight;
+        float* const diffused = work.right; // free until the offset tap
+        tarnwick::copySamples (y0, count, diffused);
+        voice.sideAllpass.processInPlace (diffused, count);
+        for (int j = 0; j < count; ++j)
+            side[j] = 0.25f * diffused[j] + side[j]; // now the side signal a
+        writeRing (voice.rings[0].data(), ringSize, ringPosition, count, y0);
+        writeRing (voice.rings[1].data(), ringSize, ringPosition, count, side);
+        for (int j = 0; j < count; ++j)
+        {
+            const float mid = y0[j], a = side[j];
+            left[j] = mid + a;
+            pairRight[j] = mid - a;
+        }
+        return;
+    }
+
+    writeRing (voice.rings[0].data(), ringSize, ringPosition, count, y0);
+    writeRing (voice.rings[1].data(), ringSize, ringPosition, count, y0);
+    work.pairRightValues = y0;
+}
+
+void DelayEngine::tapRightOffset (const EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count)
+{
+    const int offset = voice.offsetSamples;
+    if (offset <= 0)
+    {
+        work.rightValues = work.pairRightValues;
+        return;
+    }
+    work.rightValues = work.right;
+    // The left loop signal, later; the ring already holds this span, and the offset is at least one sample.
+    const int silent = static_cast<int> (std::clamp<int64_t> (voice.startIndex - (n0 - offset), 0, count));
+    tarnwick::fillSamples (work.right, silent, 0.0f);
+    const int position = ringAhead (ringBack (ringPosition, offset, ringSize), silent, ringSize);
+    readRing (voice.rings[0].data(), ringSize, position, count - silent, work.right + silent);
+}
+
+int DelayEngine::applyGains (EchoVoice& voice, VoiceSpan& work, int64_t n0, int count, const float* envelope)
+{
+    float* const gain = work.gain;
+    const float coefficient = voice.duckCoefficient, level = voice.level;
+    if (coefficient != 0.0f)
+        for (int j = 0; j < count; ++j)
+            gain[j] = tarnwick::fastmath::exp (coefficient * envelope[j]) * level;
     else
-    {
-        float x = in + feedback * fbLeft;
-        if (voice.saturate)
-            x = 0.7f * std::tanh (x / 0.7f);
-        if (voice.smear)
-        {
-            // Mid loop through the smear allpasses; a side signal recirculates on its own through ring 1.
-            x = voice.smearStages[1].process (voice.smearStages[0].process (x));
-            const float y0 = voice.lowPass[0].process (voice.highPass[0].process (x));
-            const float side = voice.lowPass[1].process (voice.highPass[1].process (feedback * fbRight));
-            const float a = 0.25f * voice.sideAllpass.process (y0) + side;
-            ringLeft[nRing] = y0;
-            ringRight[nRing] = a;
-            pairLeft = y0 + a;
-            pairRight = y0 - a;
-        }
-        else
-        {
-            const float y = voice.lowPass[0].process (voice.highPass[0].process (x));
-            ringLeft[nRing] = y;
-            ringRight[nRing] = y;
-            pairLeft = pairRight = y;
-        }
-    }
+        tarnwick::fillSamples (gain, count, level);
 
-    const float left = pairLeft;
-    float right = pairRight;
-    if (voice.offsetSamples > 0)
-        right = n - voice.offsetSamples >= voice.startIndex ? ringLeft[ringBack (nRing, voice.offsetSamples, ringSize)]
-                                                            : 0.0f;
-
-    // The envelope often holds still (silence, steady singing), so the last duck gain is kept for reuse.
-    if (envelope != voice.duckEnvelope)
-    {
-        voice.duckEnvelope = envelope;
-        voice.duckGain = voice.duckCoefficient != 0.0f ? std::exp (voice.duckCoefficient * envelope) : 1.0f;
-    }
-    float gain = voice.duckGain;
-    gain *= voice.level;
+    int heard = count;
     bool ended = false;
     if (voice.fadeCountdown >= 0)
     {
         // Forced fade: fadeLength + 1 samples from full gain down to exactly 0.
-        gain *= static_cast<float> (voice.fadeCountdown) / static_cast<float> (fadeLength);
-        ended = --voice.fadeCountdown < 0;
+        for (int j = 0; j < heard; ++j)
+        {
+            gain[j] *= static_cast<float> (voice.fadeCountdown) / static_cast<float> (fadeLength);
+            if (--voice.fadeCountdown < 0)
+            {
+                heard = j + 1;
+                ended = true;
+            }
+        }
     }
-    outLeft += gain * left;
-    outRight += gain * right;
 
-    if (r > voice.fadeOutStart + fadeLength)
+    // Released and no longer taking input: end after a long enough run of silence.
+    const int64_t r0 = voice.pitched ? n0 : n0 - voice.delaySamples;
+    const int64_t inputDone = voice.fadeOutStart + fadeLength;
+    if (r0 + heard - 1 > inputDone)
     {
-        // Released and no longer taking input: end after a long enough run of silence.
-        const float loudest = std::max (std::max (std::fabs (right), std::fabs (pairRight)), std::fabs (left));
-        voice.silentCount = loudest < 1e-5f ? voice.silentCount + 1 : 0;
-        int64_t limit = voice.offsetSamples + 64 + d;
+        int64_t limit = voice.offsetSamples + 64 + voice.delaySamples;
         if (voice.pitched)
             limit += searchRange + grainLength;
-        if (voice.silentCount > limit)
-            ended = true;
+        for (int j = static_cast<int> (std::max<int64_t> (0, inputDone + 1 - r0)); j < heard; ++j)
+        {
+            const float loudest =
+                std::max (std::max (std::fabs (work.rightValues[j]), std::fabs (work.pairRightValues[j])),
+                          std::fabs (work.pairLeftValues[j]));
+            voice.silentCount = loudest < 1e-5f ? voice.silentCount + 1 : 0;
+            if (voice.silentCount > limit)
+            {
+                heard = j + 1;
+                ended = true;
+            }
+        }
     }
     if (ended)
         voice.active = false;
+    return heard;
 }

@@ -34,8 +34,6 @@ struct EchoVoice
     int64_t fadeOutStart = kNotFading; // sample index from which the voice's input fades out
     int64_t silentCount = 0;           // consecutive near-silent output samples after the input faded out
     int fadeCountdown = -1;            // samples left in a forced fade-out; -1 = none
-    float duckEnvelope = 0.0f;         // the envelope duckGain was worked out for
-    float duckGain = 1.0f;             // exp(duckCoefficient * duckEnvelope)
 
     Biquad highPass[2];
     Biquad lowPass[2];
@@ -50,4 +48,27 @@ struct EchoVoice
     {
         return k < startIndex ? 0.0f : rings[c][static_cast<size_t> (k % ringSize)];
     }
+};
+
+// One voice's working values over a span of samples (DelayEngine::beginVoiceSpan to endVoiceSpan). The engine
+// keeps one per slot: the voices of a span go through each part in turn.
+struct VoiceSpan
+{
+    static constexpr int kMaxLength = 256;
+
+    float input[kMaxLength];        // the voice's input after fades and diffusion, where it differs from the history
+    float feedbackLeft[kMaxLength]; // what the loop feeds back: ring taps, or the pitch readers
+    float feedbackRight[kMaxLength];
+    float left[kMaxLength];      // the first loop filter's input, then its output
+    float pairRight[kMaxLength]; // the same for the second filter (where the loop has one)
+    float right[kMaxLength];     // the later tap of the left ring, where the voice has one
+    float gain[kMaxLength];
+
+    // Where the arrays above stand for each other, these point at the one that holds the values, so nothing is
+    // copied: the input, and the voice's output pair (its right value before and after the offset tap). Each
+    // span sets them before they are read.
+    const float* inputValues = nullptr;
+    const float* pairLeftValues = nullptr;
+    const float* pairRightValues = nullptr;
+    const float* rightValues = nullptr;
 };

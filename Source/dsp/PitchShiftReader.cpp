@@ -89,45 +89,46 @@ void gather (const RingView& ring, int64_t first, int step, int count, double* o
 }
 
 // For every candidate q = 0 ... lastCandidate: the cross-correlation of the window candidates + lastCandidate - q
-// with the reference, and that window's energy, over gridCount samples. Four lanes at a time in two sets (AVX2
-// where the processor has it, SSE2 halves otherwise), so the additions do not wait on each other.
-typedef double Lanes __attribute__ ((vector_size (32)));
+// with the reference, and that window's energy, over gridCount samples. Each sum runs in eight lanes (j mod 8),
+// so the additions do not wait on each other; lanes l and l + 4 are added, then the four pairwise, then the rest
+// of the window in order. Vectors of two doubles, or of four where the processor has AVX2 (on plain SSE2 a
+// four-double vector is split through memory): both add in exactly this order, so the scores agree bit for bit.
+typedef double Double2 __attribute__ ((vector_size (16)));
+typedef double Double4 __attribute__ ((vector_size (32)));
 
-// An AVX2 version chosen when the program loads needs ifunc, which only ELF platforms have; elsewhere the
-// portable version alone is built.
-#if defined(__x86_64__) && defined(__ELF__)
-#define TARNWICK_WITH_AVX2_VERSION __attribute__ ((target_clones ("avx2", "default")))
-#else
-#define TARNWICK_WITH_AVX2_VERSION
-#endif
-
-TARNWICK_WITH_AVX2_VERSION void correlateCandidates (const double* candidates,
-                                                     const double* reference,
-                                                     int gridCount,
-                                                     int lastCandidate,
-                                                     double* crossOut,
-                                                     double* energyOut)
+template <typename Vector>
+__attribute__ ((always_inline)) inline void correlateWith (const double* candidates,
+                                                           const double* reference,
+                                                           int gridCount,
+                                                           int lastCandidate,
+                                                           double* crossOut,
+                                                           double* energyOut)
 {
+    constexpr int kWidth = sizeof (Vector) / sizeof (double);
+    constexpr int kVectors = 8 / kWidth;
     for (int q = 0; q <= lastCandidate; ++q)
     {
         const double* a = candidates + (lastCandidate - q);
-        Lanes cross0 = {}, cross1 = {}, energy0 = {}, energy1 = {};
+        Vector cross[kVectors] = {}, energy[kVectors] = {};
         int j = 0;
         for (; j + 8 <= gridCount; j += 8)
         {
-            Lanes x0, x1, y0, y1;
-            __builtin_memcpy (&x0, a + j, sizeof (x0));
-            __builtin_memcpy (&x1, a + j + 4, sizeof (x1));
-            __builtin_memcpy (&y0, reference + j, sizeof (y0));
-            __builtin_memcpy (&y1, reference + j + 4, sizeof (y1));
-            cross0 += x0 * y0;
-            cross1 += x1 * y1;
-            energy0 += x0 * x0;
-            energy1 += x1 * x1;
+            for (int v = 0; v < kVectors; ++v)
+            {
+                Vector x, y;
+                __builtin_memcpy (&x, a + j + v * kWidth, sizeof (x));
+                __builtin_memcpy (&y, reference + j + v * kWidth, sizeof (y));
+                cross[v] += x * y;
+                energy[v] += x * x;
+            }
         }
-        const Lanes cross = cross0 + cross1, energy = energy0 + energy1;
-        double c = (cross[0] + cross[1]) + (cross[2] + cross[3]);
-        double e = (energy[0] + energy[1]) + (energy[2] + energy[3]);
+        // Lane l of the eight is element l % kWidth of vector l / kWidth; read out element by element, so no
+        // vector is stored to the stack (where a 32-byte one could meet MinGW-w64's 16-byte stack alignment).
+        auto lane = [] (const Vector* sums, int l) { return sums[l / kWidth][l % kWidth]; };
+        double c = ((lane (cross, 0) + lane (cross, 4)) + (lane (cross, 1) + lane (cross, 5))) +
+                   ((lane (cross, 2) + lane (cross, 6)) + (lane (cross, 3) + lane (cross, 7)));
+        double e = ((lane (energy, 0) + lane (energy, 4)) + (lane (energy, 1) + lane (energy, 5))) +
+                   ((lane (energy, 2) + lane (energy, 6)) + (lane (energy, 3) + lane (energy, 7)));
         for (; j < gridCount; ++j)
         {
             c += a[j] * reference[j];
@@ -137,6 +138,43 @@ TARNWICK_WITH_AVX2_VERSION void correlateCandidates (const double* candidates,
         energyOut[q] = e;
     }
 }
+
+using CorrelateFunction = void (*) (const double*, const double*, int, int, double*, double*);
+
+void correlateTwoWide (const double* candidates,
+                       const double* reference,
+                       int gridCount,
+                       int lastCandidate,
+                       double* crossOut,
+                       double* energyOut)
+{
+    correlateWith<Double2> (candidates, reference, gridCount, lastCandidate, crossOut, energyOut);
+}
+
+#if defined(__x86_64__)
+__attribute__ ((target ("avx2"))) void correlateFourWide (const double* candidates,
+                                                          const double* reference,
+                                                          int gridCount,
+                                                          int lastCandidate,
+                                                          double* crossOut,
+                                                          double* energyOut)
+{
+    correlateWith<Double4> (candidates, reference, gridCount, lastCandidate, crossOut, energyOut);
+}
+#endif
+
+CorrelateFunction correlateForThisProcessor()
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports ("avx2"))
+        return correlateFourWide;
+#endif
+    return correlateTwoWide;
+}
+
+// Chosen once, when the library is loaded, on every platform alike (so not through ifunc, which only ELF has).
+const CorrelateFunction correlateCandidates = correlateForThisProcessor();
 
 double gridEnergy (const RingView& ring, int64_t start, int step, int count)
 {
@@ -183,82 +221,294 @@ void PitchShiftReader::setup (double pitchSemitones,
     headDelay[0] = headDelay[1] = nominalDelay;
 }
 
+int PitchShiftReader::reachInsideDelay() const
+{
+    return static_cast<int> (std::ceil (grainLength * std::fabs (rate) * 0.5)) + searchRange / 2 + correlationLength +
+           8;
+}
+
 namespace
 {
-// One head's contribution: its Hann weight times the Catmull-Rom value at its position.
-inline double headOutput (const RingView& view,
-                          const std::vector<float>& ring,
-                          int64_t n,
-                          int64_t nPosition,
-                          double headDelay,
-                          int count,
-                          double rate,
-                          double weight)
+// floor(x) as an integer, for |x| < 2^63, without a call into the maths library.
+inline int64_t floorToInt (double x)
 {
-    const double pos = static_cast<double> (n) - (headDelay - count * rate);
-    const double floorPos = std::floor (pos);
-    const auto i = static_cast<int64_t> (floorPos);
-    const double t = pos - floorPos;
+    const auto truncated = static_cast<int64_t> (x);
+    return truncated - (x < static_cast<double> (truncated) ? 1 : 0);
+}
 
-    // The four taps at i - 1 ... i + 2, found from n's place in the ring without another division.
-    double p0, p1, p2, p3;
-    const int64_t back = n - (i - 1);
-    int64_t first = nPosition - back;
-    if (first < 0)
-        first += view.length;
-    if (i - 1 >= view.startIndex && back >= 0 && back < view.length && first + 4 <= view.length)
-    {
-        const float* taps = ring.data() + first;
-        p0 = taps[0];
-        p1 = taps[1];
-        p2 = taps[2];
-        p3 = taps[3];
-    }
-    else
-    {
-        p0 = view.at (i - 1);
-        p1 = view.at (i);
-        p2 = view.at (i + 1);
-        p3 = view.at (i + 2);
-    }
-
-    // Catmull-Rom through the four taps, evaluated between p1 and p2.
+// Catmull-Rom through p0 ... p3, evaluated at t between p1 and p2.
+inline double catmullRom (double p0, double p1, double p2, double p3, double t)
+{
     const double a = 1.5 * (p1 - p2) + 0.5 * (p3 - p0);
     const double b = p0 - 2.5 * p1 + 2.0 * p2 - 0.5 * p3;
     const double c = 0.5 * (p2 - p0);
-    return weight * (((a * t + b) * t + c) * t + p1);
+    return ((a * t + b) * t + c) * t + p1;
+}
+
+inline double positionOf (int64_t n, double headDelay, int count, double rate)
+{
+    return static_cast<double> (n) - (headDelay - static_cast<double> (count) * rate);
+}
+
+// One head over a run of samples n ... n + run - 1 within its grain (counts count ... count + run - 1): its
+// Hann weight times the Catmull-Rom value at its position, added to sums.
+void playHead (const RingView& view,
+               int64_t n,
+               int run,
+               double headDelay,
+               int count,
+               double rate,
+               const double* weights,
+               double* sums)
+{
+    for (int k = 0; k < run; ++k)
+    {
+        const double pos = positionOf (n + k, headDelay, count + k, rate);
+        const int64_t i = floorToInt (pos);
+        sums[k] += weights[k] * catmullRom (view.at (i - 1), view.at (i), view.at (i + 1), view.at (i + 2),
+                                            pos - static_cast<double> (i));
+    }
+}
+
+// Both heads at once, one in each lane, so each step of the interpolation serves the two.
+typedef double HeadPair __attribute__ ((vector_size (16)));
+typedef int32_t HeadIndexPair __attribute__ ((vector_size (8)));
+
+// The longest run playBothHeads takes at once.
+constexpr int kMaxRun = 64;
+
+// What a head reads while its taps all lie before the voice's start.
+constexpr int kMaxSilentTaps = 256;
+const float kSilentTaps[kMaxSilentTaps] = {};
+
+// The interpolation of both heads over a run, from their taps (taps[h] + whole[h][k] is head h's first tap
+// for sample k), fractions and window weights: each sample's two values summed into out. With AVX2 two samples
+// share one vector of four, which takes the same steps in each lane.
+template <int kSamplesAtOnce> struct LanesFor;
+template <> struct LanesFor<1>
+{
+    typedef double Type __attribute__ ((vector_size (16)));
+};
+template <> struct LanesFor<2>
+{
+    typedef double Type __attribute__ ((vector_size (32)));
+};
+
+template <int kSamplesAtOnce>
+__attribute__ ((always_inline)) inline void interpolateHeadsWith (const float* const* taps,
+                                                                  const int* wholeA,
+                                                                  const int* wholeB,
+                                                                  const HeadPair* fraction,
+                                                                  const double* weightsA,
+                                                                  const double* weightsB,
+                                                                  int run,
+                                                                  float* out)
+{
+    using Lanes = typename LanesFor<kSamplesAtOnce>::Type;
+    int k = 0;
+    for (; k + kSamplesAtOnce <= run; k += kSamplesAtOnce)
+    {
+        Lanes p0, p1, p2, p3, t, weight;
+        for (int s = 0; s < kSamplesAtOnce; ++s)
+        {
+            const float* const a = taps[0] + wholeA[k + s];
+            const float* const b = taps[1] + wholeB[k + s];
+            p0[2 * s] = a[0];
+            p0[2 * s + 1] = b[0];
+            p1[2 * s] = a[1];
+            p1[2 * s + 1] = b[1];
+            p2[2 * s] = a[2];
+            p2[2 * s + 1] = b[2];
+            p3[2 * s] = a[3];
+            p3[2 * s + 1] = b[3];
+            t[2 * s] = fraction[k + s][0];
+            t[2 * s + 1] = fraction[k + s][1];
+            weight[2 * s] = weightsA[k + s];
+            weight[2 * s + 1] = weightsB[k + s];
+        }
+        const Lanes c3 = 1.5 * (p1 - p2) + 0.5 * (p3 - p0);
+        const Lanes c2 = p0 - 2.5 * p1 + 2.0 * p2 - 0.5 * p3;
+        const Lanes c1 = 0.5 * (p2 - p0);
+        const Lanes value = weight * (((c3 * t + c2) * t + c1) * t + p1);
+        for (int s = 0; s < kSamplesAtOnce; ++s)
+            out[k + s] = static_cast<float> (value[2 * s] + value[2 * s + 1]);
+    }
+    for (; k < run; ++k)
+    {
+        const float* const a = taps[0] + wholeA[k];
+        const float* const b = taps[1] + wholeB[k];
+        const HeadPair p0 = {a[0], b[0]}, p1 = {a[1], b[1]}, p2 = {a[2], b[2]}, p3 = {a[3], b[3]};
+        const HeadPair c3 = 1.5 * (p1 - p2) + 0.5 * (p3 - p0);
+        const HeadPair c2 = p0 - 2.5 * p1 + 2.0 * p2 - 0.5 * p3;
+        const HeadPair c1 = 0.5 * (p2 - p0);
+        const HeadPair weight = {weightsA[k], weightsB[k]};
+        const HeadPair value = weight * (((c3 * fraction[k] + c2) * fraction[k] + c1) * fraction[k] + p1);
+        out[k] = static_cast<float> (value[0] + value[1]);
+    }
+}
+
+using InterpolateFunction =
+    void (*) (const float* const*, const int*, const int*, const HeadPair*, const double*, const double*, int, float*);
+
+void interpolateOneSample (const float* const* taps,
+                           const int* wholeA,
+                           const int* wholeB,
+                           const HeadPair* fraction,
+                           const double* weightsA,
+                           const double* weightsB,
+                           int run,
+                           float* out)
+{
+    interpolateHeadsWith<1> (taps, wholeA, wholeB, fraction, weightsA, weightsB, run, out);
+}
+
+#if defined(__x86_64__)
+__attribute__ ((target ("avx2"))) void interpolateTwoSamples (const float* const* taps,
+                                                              const int* wholeA,
+                                                              const int* wholeB,
+                                                              const HeadPair* fraction,
+                                                              const double* weightsA,
+                                                              const double* weightsB,
+                                                              int run,
+                                                              float* out)
+{
+    interpolateHeadsWith<2> (taps, wholeA, wholeB, fraction, weightsA, weightsB, run, out);
+}
+#endif
+
+InterpolateFunction interpolateForThisProcessor()
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports ("avx2"))
+        return interpolateTwoSamples;
+#endif
+    return interpolateOneSample;
+}
+
+const InterpolateFunction interpolateHeads = interpolateForThisProcessor();
+
+// The same as playHead for both heads, writing their sums to out, when each head's taps for the whole run lie in
+// one stretch of the ring after the voice's start, or all before it (nearly always); false, with nothing done,
+// otherwise.
+bool playBothHeads (const RingView& view,
+                    int64_t n,
+                    int run,
+                    const double* headDelay,
+                    const int* first,
+                    double rate,
+                    const double* hann,
+                    float* out)
+{
+    // A head moves forward through the ring, so its taps lie between those of its first and last sample.
+    const float* taps[2];
+    HeadPair base;
+    for (int h = 0; h < 2; ++h)
+    {
+        const int64_t firstFloor = floorToInt (positionOf (n, headDelay[h], first[h], rate));
+        // The taps run from firstFloor - 1 to the last sample's floor + 2, lastTap after the first.
+        const int64_t lastTap =
+            floorToInt (positionOf (n + run - 1, headDelay[h], first[h] + run - 1, rate)) + 3 - firstFloor;
+        base[h] = static_cast<double> (firstFloor);
+        if (firstFloor - 1 + lastTap < view.startIndex && lastTap < kMaxSilentTaps)
+        {
+            taps[h] = kSilentTaps;
+            continue;
+        }
+        if (firstFloor - 1 < view.startIndex)
+            return false;
+        const int64_t position = (firstFloor - 1) % view.length;
+        if (position + lastTap >= view.length)
+            return false;
+        taps[h] = view.data + position; // ring sample firstFloor - 1
+    }
+
+    if (taps[0] == kSilentTaps && taps[1] == kSilentTaps) // a voice younger than its delay plays silence
+    {
+        for (int k = 0; k < run; ++k)
+            out[k] = 0.0f;
+        return true;
+    }
+
+    // First where each sample falls (whole taps and fraction), then the interpolation: two short chains of
+    // steps instead of one long one, so more samples are under way at once.
+    int wholeA[kMaxRun], wholeB[kMaxRun];
+    HeadPair fraction[kMaxRun];
+    HeadPair sample = {static_cast<double> (n), static_cast<double> (n)};
+    HeadPair count = {static_cast<double> (first[0]), static_cast<double> (first[1])};
+    const HeadPair delay = {headDelay[0], headDelay[1]};
+    for (int k = 0; k < run; ++k)
+    {
+        // The offset from the base and its fraction are exact, so t is the same as from floor(pos) itself.
+        const HeadPair offset = (sample - (delay - count * rate)) - base;
+        const HeadIndexPair whole = __builtin_convertvector(offset, HeadIndexPair); // offset >= 0: truncation floors
+        fraction[k] = offset - __builtin_convertvector(whole, HeadPair);
+        wholeA[k] = whole[0];
+        wholeB[k] = whole[1];
+        sample += 1.0;
+        count += 1.0;
+    }
+    interpolateHeads (taps, wholeA, wholeB, fraction, hann + first[0], hann + first[1], run, out);
+    return true;
 }
 } // namespace
 
-float PitchShiftReader::read (const std::vector<float>& ring,
-                              int ringLength,
-                              int64_t n,
-                              int64_t startIndex,
-                              const double* hannTable,
-                              int64_t nPosition)
+float PitchShiftReader::read (
+    const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex, const double* hannTable)
+{
+    float out = 0.0f;
+    readBlock (ring, ringLength, n, 1, startIndex, hannTable, &out);
+    return out;
+}
+
+void PitchShiftReader::readBlock (const std::vector<float>& ring,
+                                  int ringLength,
+                                  int64_t n0,
+                                  int count,
+                                  int64_t startIndex,
+                                  const double* hannTable,
+                                  float* out)
 {
     const RingView view{ring.data(), ringLength, startIndex};
-    if (nPosition < 0)
-        nPosition = n % ringLength;
-
-    // Head 0 first: resplice when its grain is over, then advance it; head 1's resplice then sees head 0 as it
-    // plays this sample. Both outputs are computed after the bookkeeping, so the two interpolations overlap.
-    int count[2];
-    for (int h = 0; h < 2; ++h)
+    double weights[kMaxRun], sums[kMaxRun];
+    for (int j = 0; j < count;)
     {
-        if (headCount[h] >= grainLength)
-            resplice (h, ring, ringLength, n, startIndex);
-        count[h] = headCount[h]++;
+        // Head 0 first: resplice when its grain is over, then advance it; head 1's resplice then sees head 0 as
+        // it plays this sample.
+        const int64_t n = n0 + j;
+        int first[2];
+        for (int h = 0; h < 2; ++h)
+        {
+            if (headCount[h] >= grainLength)
+                resplice (h, ring, ringLength, n, startIndex);
+            first[h] = headCount[h]++;
+        }
+        // Neither head resplices for the next run samples.
+        const int run = std::min ({count - j, kMaxRun, grainLength - first[0], grainLength - first[1]});
+        headCount[0] += run - 1;
+        headCount[1] += run - 1;
+
+        if (hannTable == nullptr || !playBothHeads (view, n, run, headDelay, first, rate, hannTable, out + j))
+        {
+            // Near the ring's end or the voice's start, or without a window table: one head at a time.
+            for (int k = 0; k < run; ++k)
+                sums[k] = 0.0;
+            for (int h = 0; h < 2; ++h)
+            {
+                for (int k = 0; k < run; ++k)
+                {
+                    const int c = first[h] + k;
+                    weights[k] = hannTable != nullptr
+                                     ? hannTable[c]
+                                     : 0.5 - 0.5 * std::cos (2.0 * M_PI * c / static_cast<double> (grainLength));
+                }
+                playHead (view, n, run, headDelay[h], first[h], rate, weights, sums);
+            }
+            for (int k = 0; k < run; ++k)
+                out[j + k] = static_cast<float> (sums[k]);
+        }
+        j += run;
     }
-
-    auto weightAt = [&] (int c)
-    {
-        return hannTable != nullptr ? hannTable[c]
-                                    : 0.5 - 0.5 * std::cos (2.0 * M_PI * c / static_cast<double> (grainLength));
-    };
-    const double out0 = headOutput (view, ring, n, nPosition, headDelay[0], count[0], rate, weightAt (count[0]));
-    const double out1 = headOutput (view, ring, n, nPosition, headDelay[1], count[1], rate, weightAt (count[1]));
-    return static_cast<float> (out0 + out1);
 }
 
 void PitchShiftReader::resplice (
@@ -270,11 +520,23 @@ void PitchShiftReader::resplice (
 
     // Where the other head plays now; the new grain takes the same sub-sample phase.
     const double otherPos = nd - (headDelay[other] - headCount[other] * rate);
-    const double floorOther = std::floor (otherPos);
-    const auto m = static_cast<int64_t> (floorOther);
-    const double frac = otherPos - floorOther;
+    const int64_t m = floorToInt (otherPos);
+    const double frac = otherPos - static_cast<double> (m);
 
-    const double referenceEnergy = gridEnergy (view, m, correlationStep, correlationLength);
+    // The reference window on the coarse grid, gathered once (when it fits) for its energy and the search.
+    const int gridCount = (correlationLength + correlationStep - 1) / correlationStep; // k = 0, step, ...
+    const bool referenceFits = gridCount <= kMaxReference;
+    double referenceEnergy = 0.0;
+    if (referenceFits)
+    {
+        gather (view, m, correlationStep, gridCount, referenceScratch);
+        for (int j = 0; j < gridCount; ++j)
+            referenceEnergy += referenceScratch[j] * referenceScratch[j];
+    }
+    else
+    {
+        referenceEnergy = gridEnergy (view, m, correlationStep, correlationLength);
+    }
     headCount[head] = 0;
     if (!(referenceEnergy > 1e-12)) // silence (or garbage) to match: start where a plain echo would
     {
@@ -285,7 +547,7 @@ void PitchShiftReader::resplice (
     const double inv = 1.0 / std::sqrt (referenceEnergy);
     const double half = searchRange * 0.5;
     const double norm = std::max (half, 1.0);
-    const auto lo = static_cast<int64_t> (std::floor (nominalDelay - half));
+    const int64_t lo = floorToInt (nominalDelay - half);
     const int64_t hi = lo + searchRange;
 
     auto score = [&] (int64_t u, int step, double scale)
@@ -297,25 +559,27 @@ void PitchShiftReader::resplice (
 
     double bestScore = -1e300;
     int64_t bestU = lo;
-    const int gridCount = (correlationLength + correlationStep - 1) / correlationStep; // k = 0, step, ...
     const int lastCandidate = searchRange / correlationStep; // u = lo + q step for q = 0 ... lastCandidate
-    if (gridCount <= kMaxReference && lastCandidate < kMaxCandidates &&
-        lastCandidate + gridCount <= kMaxCandidateSamples)
+    if (referenceFits && lastCandidate < kMaxCandidates && lastCandidate + gridCount <= kMaxCandidateSamples)
     {
         // Every candidate window lies on one grid: candidate q's sample j is grid sample j - q + lastCandidate.
-        gather (view, m, correlationStep, gridCount, referenceScratch);
         gather (view, n - lo - static_cast<int64_t> (lastCandidate) * correlationStep, correlationStep,
                 lastCandidate + gridCount, candidateScratch);
         correlateCandidates (candidateScratch, referenceScratch, gridCount, lastCandidate, crossScratch, energyScratch);
+        // Every score first (a loop that vectorises), then the first best.
+        const auto firstU = static_cast<double> (lo);
         for (int q = 0; q <= lastCandidate; ++q)
         {
-            const int64_t u = lo + static_cast<int64_t> (q) * correlationStep;
-            const double s = crossScratch[q] / std::sqrt (1e-20 + energyScratch[q]) * inv -
-                             std::abs (static_cast<double> (u) - nominalDelay) * distanceWeight / norm;
-            if (s > bestScore)
+            const double u = firstU + static_cast<double> (q * correlationStep);
+            crossScratch[q] = crossScratch[q] / std::sqrt (1e-20 + energyScratch[q]) * inv -
+                              std::abs (u - nominalDelay) * distanceWeight / norm;
+        }
+        for (int q = 0; q <= lastCandidate; ++q)
+        {
+            if (crossScratch[q] > bestScore)
             {
-                bestScore = s;
-                bestU = u;
+                bestScore = crossScratch[q];
+                bestU = lo + static_cast<int64_t> (q) * correlationStep;
             }
         }
     }

@@ -28,7 +28,7 @@ struct PitchShiftReader
     static constexpr int kMaxCandidateSamples = 768;
     double referenceScratch[kMaxReference];
     double candidateScratch[kMaxCandidateSamples];
-    double crossScratch[kMaxCandidates];
+    double crossScratch[kMaxCandidates]; // each candidate's cross-correlation, then its score
     double energyScratch[kMaxCandidates];
 
     void setup (double pitchSemitones,
@@ -45,14 +45,27 @@ struct PitchShiftReader
 
     // One output sample for sample index n. The ring holds the voice's loop signal up to n - 1; ring sample k
     // is ring[k mod ringLength], or 0 when k < startIndex. Advances both heads by one sample.
-    // Two optional short cuts: hannTable holds the grain window 0.5 - 0.5 cos(2 pi c / grainLength) for
-    // c = 0 ... grainLength - 1 (see hannWindowFor), and nPosition is n mod ringLength when the caller knows it.
+    // An optional short cut: hannTable holds the grain window 0.5 - 0.5 cos(2 pi c / grainLength) for
+    // c = 0 ... grainLength - 1 (see hannWindowFor).
     float read (const std::vector<float>& ring,
                 int ringLength,
                 int64_t n,
                 int64_t startIndex,
-                const double* hannTable = nullptr,
-                int64_t nPosition = -1);
+                const double* hannTable = nullptr);
+
+    // read for count samples from n0 on, into out; the ring must hold the loop signal up to n0 - 1 plus
+    // whatever reads nearer than the delay D (reachInsideDelay) need.
+    void readBlock (const std::vector<float>& ring,
+                    int ringLength,
+                    int64_t n0,
+                    int count,
+                    int64_t startIndex,
+                    const double* hannTable,
+                    float* out);
+
+    // How many samples nearer than the voice's delay D the reader may read: its heads' travel over a grain,
+    // half the search span and a correlation window, with a few samples for the interpolation.
+    int reachInsideDelay() const;
 
     // Gives head h a new starting delay and restarts its grain; called by read.
     void resplice (int head, const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex);
