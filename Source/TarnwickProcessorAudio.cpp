@@ -55,7 +55,8 @@ void TarnwickProcessor::reset()
 
 void TarnwickProcessor::takeResetRequest()
 {
-    if (resetRequested.exchange (false))
+    // A plain load first: the locked swap costs more than a whole block in Neutral, and a reset is rare.
+    if (resetRequested.load (std::memory_order_relaxed) && resetRequested.exchange (false))
         needsReset = true;
 }
 
