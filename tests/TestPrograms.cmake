@@ -26,8 +26,13 @@
 
 set(TARNWICK_TEST_SUPPORT_DIR "${CMAKE_CURRENT_LIST_DIR}/support")
 
+# The one way a test asks for a virtual X display: a command to put in front of the one that needs it.
+find_program(TARNWICK_XVFB_RUN xvfb-run REQUIRED)
+set(TARNWICK_VIRTUAL_DISPLAY "${TARNWICK_XVFB_RUN}" -a -s "-screen 0 1280x1024x24")
+
 function(tarnwick_add_test_program name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "DISPLAY;JUCE_APP" "AREA;NOT_ON_WINE" "SOURCES;LIBS;DEFINITIONS;DEPENDS;PROPERTIES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg
+        "DISPLAY;JUCE_APP" "AREA;NOT_ON_WINE" "SOURCES;LIBS;DEFINITIONS;DEPENDS;PROPERTIES")
     if(NOT arg_AREA OR NOT arg_SOURCES OR arg_UNPARSED_ARGUMENTS OR arg_KEYWORDS_MISSING_VALUES)
         message(FATAL_ERROR "tarnwick_add_test_program(${name}): needs an AREA, SOURCES, and a reason after "
                             "NOT_ON_WINE (left over: ${arg_UNPARSED_ARGUMENTS} ${arg_KEYWORDS_MISSING_VALUES})")
@@ -70,7 +75,7 @@ function(tarnwick_add_test_program name)
     # CMake up to 3.28 runs a test program through its CROSSCOMPILING_EMULATOR on any build (policy CMP0158, which
     # 3.29 adds, leaves that behaviour on for projects that do not ask otherwise), and so does gtest_discover_tests.
     if(arg_DISPLAY)
-        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "xvfb-run;-a;-s;-screen 0 1280x1024x24")
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${TARNWICK_VIRTUAL_DISPLAY}")
     endif()
     gtest_discover_tests(${name} TEST_PREFIX "${arg_AREA}." DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
