@@ -37,6 +37,11 @@ function(tarnwick_add_test_program name)
         message(FATAL_ERROR "tarnwick_add_test_program(${name}): needs an AREA, SOURCES, and a reason after "
                             "NOT_ON_WINE (left over: ${arg_UNPARSED_ARGUMENTS} ${arg_KEYWORDS_MISSING_VALUES})")
     endif()
+    # The area is the folder the program's CMakeLists.txt is in, so that a test's name says where its file is.
+    get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+    if(NOT arg_AREA STREQUAL folder)
+        message(FATAL_ERROR "tarnwick_add_test_program(${name}): AREA ${arg_AREA} is not its folder, tests/${folder}")
+    endif()
 
     set(under_wine OFF)
     if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
