@@ -1,7 +1,8 @@
-// process() and params.flush() on the audio thread must never allocate. This program counts every heap allocation
-// made while `armed` is set: operator new is replaced, and malloc, calloc and realloc (which JUCE's own blocks use)
-// are wrapped at link time for everything linked into it, the client and JUCE included.
+// process() and params.flush() on the audio thread must never allocate. Every heap allocation made on this thread
+// while counting runs is counted (see AllocationCounter.h), the client's and JUCE's code linked into this program
+// included.
 
+#include "AllocationCounter.h"
 #include "ClapTestHost.h"
 
 #include <ParameterIds.h>
@@ -9,78 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
 
 extern "C" const clapabi::clap_plugin_entry_t clap_entry;
 
 namespace
 {
-std::atomic<bool> armed{false};
+namespace counter = testsupport::AllocationCounter;
+
 std::atomic<long> allocations{0};
-
-void count()
-{
-    if (armed.load (std::memory_order_relaxed))
-        allocations.fetch_add (1, std::memory_order_relaxed);
-}
 } // namespace
-
-extern "C"
-{
-    void* __real_malloc (size_t);
-    void* __real_calloc (size_t, size_t);
-    void* __real_realloc (void*, size_t);
-
-    void* __wrap_malloc (size_t size)
-    {
-        count();
-        return __real_malloc (size);
-    }
-
-    void* __wrap_calloc (size_t n, size_t size)
-    {
-        count();
-        return __real_calloc (n, size);
-    }
-
-    void* __wrap_realloc (void* p, size_t size)
-    {
-        count();
-        return __real_realloc (p, size);
-    }
-}
-
-void* operator new (std::size_t size)
-{
-    count();
-
-    if (void* p = __real_malloc (size == 0 ? 1 : size))
-        return p;
-
-    throw std::bad_alloc();
-}
-
-void* operator new[] (std::size_t size)
-{
-    return operator new (size);
-}
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
 
 using namespace claptest;
 
@@ -117,7 +55,8 @@ TEST (ClapRealtime, ProcessFlushAndResetAllocateNothing)
     OutputEvents out;
     out.received.reserve (64);
 
-    armed = true;
+    ASSERT_TRUE (counter::watchThisProgram());
+    counter::start();
 
     for (int round = 0; round < 3; ++round)
     {
@@ -130,7 +69,7 @@ TEST (ClapRealtime, ProcessFlushAndResetAllocateNothing)
 
     plugin->stop_processing (plugin);
     params->flush (plugin, flushEvents.get(), out.get());
-    armed = false;
+    allocations = counter::stop();
 
     EXPECT_EQ (allocations.load(), 0);
 

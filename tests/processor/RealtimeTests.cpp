@@ -1,128 +1,31 @@
-// The audio thread must never allocate. This binary replaces the global allocation functions to count every heap
-// allocation made while `armed` is set, and sets it only around processBlock and processBlockBypassed.
+// The audio thread must never allocate. Every heap allocation made on this thread between arm() and disarm() is
+// counted (see AllocationCounter.h), and they are called only around processBlock and processBlockBypassed.
+#include "AllocationCounter.h"
 #include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
-#if defined(_WIN32)
-#include <malloc.h>
-#endif
 
 namespace
 {
-std::atomic<bool> armed{false};
+namespace counter = testsupport::AllocationCounter;
+
 std::atomic<long> allocationsWhileArmed{0};
 
-void* countedAllocation (std::size_t size)
+// Counting runs on this thread from arm() to disarm(); what it counts adds up here.
+void arm()
 {
-    if (armed.load (std::memory_order_relaxed))
-        allocationsWhileArmed.fetch_add (1, std::memory_order_relaxed);
-    if (void* memory = std::malloc (size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
+    static const bool watching = counter::watchThisProgram(); // a blind counter fails the probe below
+    (void)watching;
+    counter::start();
 }
 
-void* countedAlignedAllocation (std::size_t size, std::align_val_t alignment)
+void disarm()
 {
-    if (armed.load (std::memory_order_relaxed))
-        allocationsWhileArmed.fetch_add (1, std::memory_order_relaxed);
-    const auto align = static_cast<std::size_t> (alignment);
-    const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
-#if defined(_WIN32)
-    // Windows' C runtime has no aligned_alloc; its aligned blocks come from _aligned_malloc and go back to
-    // _aligned_free.
-    if (void* memory = _aligned_malloc (rounded, align))
-        return memory;
-#else
-    if (void* memory = std::aligned_alloc (align, rounded))
-        return memory;
-#endif
-    throw std::bad_alloc();
-}
-
-void freeAligned (void* p) noexcept
-{
-#if defined(_WIN32)
-    _aligned_free (p);
-#else
-    std::free (p);
-#endif
+    allocationsWhileArmed += counter::stop();
 }
 } // namespace
-
-void* operator new (std::size_t size)
-{
-    return countedAllocation (size);
-}
-void* operator new[] (std::size_t size)
-{
-    return countedAllocation (size);
-}
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return countedAllocation (size);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return countedAllocation (size);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-void* operator new (std::size_t size, std::align_val_t alignment)
-{
-    return countedAlignedAllocation (size, alignment);
-}
-void* operator new[] (std::size_t size, std::align_val_t alignment)
-{
-    return countedAlignedAllocation (size, alignment);
-}
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, std::align_val_t) noexcept
-{
-    freeAligned (p);
-}
-void operator delete[] (void* p, std::align_val_t) noexcept
-{
-    freeAligned (p);
-}
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept
-{
-    freeAligned (p);
-}
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
-{
-    freeAligned (p);
-}
 
 namespace
 {
@@ -151,12 +54,12 @@ struct CountingSession
             for (int i = 0; i < numSamples; ++i)
                 buffer.setSample (c, i, random.nextFloat() - 0.5f);
 
-        armed = true;
+        arm();
         if (bypassed)
             h.processor->processBlockBypassed (buffer, h.midi);
         else
             h.processor->processBlock (buffer, h.midi);
-        armed = false;
+        disarm();
     }
 
     void blocks (int count, int numSamples)
@@ -169,10 +72,11 @@ struct CountingSession
 
 TEST (Realtime, ProcessingNeverAllocates)
 {
-    // Make sure the counter works at all before trusting a zero from it.
-    armed = true;
-    auto* probe = new int (3);
-    armed = false;
+    // Make sure the counter works at all before trusting a zero from it. The volatile pointer keeps the compiler
+    // from leaving out an allocation nothing reads.
+    arm();
+    int* volatile probe = new int (3);
+    disarm();
     delete probe;
     ASSERT_EQ (allocationsWhileArmed.exchange (0), 1);
 
@@ -222,9 +126,9 @@ TEST (Realtime, ProcessingNeverAllocates)
         s.blocks (4, 256);
 
         // A host's reset (the CLAP client calls it on the audio thread), and the block that clears the engine.
-        armed = true;
+        arm();
         s.h.processor->reset();
-        armed = false;
+        disarm();
         s.blocks (2, 256);
 
         // Blocks longer than the prepared one, engaged and fading, and odd lengths.

@@ -1,7 +1,7 @@
 // The audio thread never allocates, proven on the deliverable: Tarnwick.vst3 loaded through the VST3 interfaces,
 // with every heap allocation counted while its own IAudioProcessor::process runs (the host's work between blocks
-// is not counted). On Windows the count is taken inside the plug-in's DLL (see PluginAllocationCounter.h).
-#include "PluginAllocationCounter.h"
+// is not counted). On Windows the count is taken inside the plug-in's DLL (see AllocationCounter.h).
+#include "AllocationCounter.h"
 #include "Vst3SdkHost.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace vst3test;
-namespace counter = hostsupport::PluginAllocationCounter;
+namespace counter = testsupport::AllocationCounter;
 
 namespace
 {

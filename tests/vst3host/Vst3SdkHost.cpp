@@ -44,7 +44,7 @@ Vst3Module& tarnwickModule()
     static hostsupport::PluginLibrary library (TARNWICK_VST3_BINARY);
     static Vst3Module module = []
     {
-        Vst3Module m{library};
+        Vst3Module m{library, nullptr, {}};
 
         if (!library.isOpen())
         {

@@ -1,4 +1,4 @@
-#include "TestResources.h"
+#include "TestArt.h"
 
 #include <kit/ArtStore.h>
 
@@ -14,7 +14,7 @@ std::string json (const char* text)
 
 TEST (ArtStore, SortsPicturesByArtNameAndDecodesNothing)
 {
-    testart::ResourceSet set;
+    testart::SharedResourceSet set;
     set.add ("store_art_json", json (R"({"x": 1})"))
         .add ("knob1x_png", testart::pngOf (4, 4, juce::Colours::red))
         .add ("knob3x_png", testart::pngOf (12, 12, juce::Colours::red))
@@ -43,7 +43,7 @@ TEST (ArtStore, SortsPicturesByArtNameAndDecodesNothing)
 
 TEST (ArtStore, ReadsCommonDocumentsBeforeArtDocumentsWhateverTheirOrder)
 {
-    testart::ResourceSet set;
+    testart::SharedResourceSet set;
     set.add ("art_json", json (R"({"frames": {"lamp": 5}, "from": "art"})"))
         .add ("Art_json", json (R"({"frames": {"lamp": 7}})"))    // capital A: never read
         .add ("art_2x_json", json (R"({"frames": {"lamp": 9}})")) // a density suffix still names "art"
@@ -62,7 +62,7 @@ TEST (ArtStore, ReadsCommonDocumentsBeforeArtDocumentsWhateverTheirOrder)
 
 TEST (ArtStore, PictureBytesThatDoNotDecodeMakeAnEntryThatDrawsNothing)
 {
-    testart::ResourceSet set;
+    testart::SharedResourceSet set;
     set.add ("broken1x_png", "not a png at all");
     kw::ArtStore store (set.source());
 
@@ -75,7 +75,7 @@ TEST (ArtStore, PictureBytesThatDoNotDecodeMakeAnEntryThatDrawsNothing)
 
 TEST (ArtStore, UnusableSourcesGiveAnEmptyStore)
 {
-    testart::ResourceSet set;
+    testart::SharedResourceSet set;
     set.add ("knob1x_png", testart::pngOf (4, 4, juce::Colours::red));
     auto valid = set.source();
 
@@ -100,7 +100,7 @@ TEST (ArtStore, UnusableSourcesGiveAnEmptyStore)
 
 TEST (ArtStore, PurgeAllAddsUpEveryEntry)
 {
-    testart::ResourceSet set;
+    testart::SharedResourceSet set;
     set.add ("knob1x_png", testart::pngOf (4, 4, juce::Colours::red))
         .add ("panel1x_png", testart::pngOf (6, 2, juce::Colours::red))
         .add ("lever1x_png", testart::pngOf (3, 3, juce::Colours::red));

@@ -1,8 +1,8 @@
-// A Windows test host's view of a plug-in DLL's heap: the DLL's import entries for the C runtime's allocation
-// functions and kernel32's heap functions are redirected to counting versions (see PluginAllocationCounter.h).
-// Each counting version calls the function the entry held before.
+// A Windows test program's view of one module's heap (a plug-in DLL, or the program itself): the module's
+// import entries for the C runtime's allocation functions and kernel32's heap functions are redirected to
+// counting versions (see AllocationCounter.h). Each counting version calls the function the entry held before.
 
-#include "PluginAllocationCounter.h"
+#include "AllocationCounter.h"
 
 #include <windows.h>
 
@@ -178,7 +178,7 @@ bool replaceEntry (IMAGE_THUNK_DATA* entry, const Redirect& r)
 }
 } // namespace
 
-namespace hostsupport::PluginAllocationCounter
+namespace testsupport::AllocationCounter
 {
 bool watch (void* moduleHandle)
 {
@@ -227,6 +227,11 @@ bool watch (void* moduleHandle)
     return mallocSeen && redirected > 0;
 }
 
+bool watchThisProgram()
+{
+    return watch (GetModuleHandleW (nullptr));
+}
+
 void start()
 {
     counted = 0;
@@ -238,4 +243,4 @@ long stop()
     countingThread = 0;
     return counted.exchange (0);
 }
-} // namespace hostsupport::PluginAllocationCounter
+} // namespace testsupport::AllocationCounter

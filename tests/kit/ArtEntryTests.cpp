@@ -1,4 +1,4 @@
-#include "TestResources.h"
+#include "TestArt.h"
 
 #include <kit/ArtEntry.h>
 

@@ -1,8 +1,8 @@
-// The process-wide allocation functions of a test host on Linux, replaced to count what the plug-in allocates
-// (see PluginAllocationCounter.h). Each forwards to glibc's own implementation, so memory from either side
-// can be freed by the other.
+// The process-wide allocation functions of a Linux test program, replaced to count what the code under test
+// allocates, whether linked in or loaded as a plug-in (see AllocationCounter.h). Each forwards to glibc's own
+// implementation, so memory from either side can be freed by the other.
 
-#include "PluginAllocationCounter.h"
+#include "AllocationCounter.h"
 
 #include <atomic>
 #include <cerrno>
@@ -51,9 +51,14 @@ void* allocateAlignedOrThrow (std::size_t size, std::align_val_t alignment)
 }
 } // namespace
 
-namespace hostsupport::PluginAllocationCounter
+namespace testsupport::AllocationCounter
 {
 bool watch (void*)
+{
+    return true;
+}
+
+bool watchThisProgram()
 {
     return true;
 }
@@ -69,7 +74,7 @@ long stop()
     countingOnThisThread = false;
     return counted.exchange (0);
 }
-} // namespace hostsupport::PluginAllocationCounter
+} // namespace testsupport::AllocationCounter
 
 extern "C"
 {

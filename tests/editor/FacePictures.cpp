@@ -1,6 +1,6 @@
 // Writes pictures of the whole editor, painted without a display, for a person to look at: every gear, and the
 // fallbacks without the panel or the lever picture, at scale 1 and 2. Not a test; run it by hand:
-//     build/tests/editor/face/tarnwick_face_pictures [folder]   (default: face-pictures in the current folder)
+//     build/tests/editor/tarnwick_face_pictures [folder]   (default: face-pictures in the current folder)
 #include "FaceTestSupport.h"
 
 #include <ParameterIds.h>

@@ -1,4 +1,4 @@
-#include "TestResources.h"
+#include "TestArt.h"
 
 #include <kit/ArtStoreCache.h>
 
@@ -7,7 +7,7 @@
 namespace
 {
 // One small face: a knob and a panel picture and one document. Every set built here uses the same bytes.
-testart::ResourceSet& addFace (testart::ResourceSet& set)
+testart::SharedResourceSet& addFace (testart::SharedResourceSet& set)
 {
     return set.add ("cacheknob1x_png", testart::pngOf (4, 4, juce::Colours::red))
         .add ("cacheknob2x_png", testart::pngOf (8, 8, juce::Colours::red))
@@ -18,7 +18,7 @@ testart::ResourceSet& addFace (testart::ResourceSet& set)
 
 TEST (ArtStoreCache, HoldersShareOneCacheAndOneStoreUntilTheLastLetsGo)
 {
-    testart::ResourceSet set;
+    testart::SharedResourceSet set;
     const auto source = addFace (set).source();
     std::weak_ptr<kw::ArtStoreCache> watcher;
 
@@ -49,7 +49,7 @@ TEST (ArtStoreCache, HoldersShareOneCacheAndOneStoreUntilTheLastLetsGo)
 
 TEST (ArtStoreCache, NameListsAreToldApartByAddressNotContents)
 {
-    testart::ResourceSet one, other;
+    testart::SharedResourceSet one, other;
     const auto sourceOne = addFace (one).source();
     const auto sourceOther = addFace (other).source();
 
@@ -66,7 +66,7 @@ TEST (ArtStoreCache, NameListsAreToldApartByAddressNotContents)
 
 TEST (Skin, HoldsTheWellKnownPicturesTheDescriptionAndTheStore)
 {
-    testart::ResourceSet set;
+    testart::SharedResourceSet set;
     set.add ("knob1x_png", testart::pngOf (4, 4, juce::Colours::red))
         .add ("panel1x_png", testart::pngOf (6, 2, juce::Colours::red))
         .add ("lever1x_png", testart::pngOf (3, 3, juce::Colours::red))
@@ -107,7 +107,7 @@ TEST (Skin, PhysicalScaleIsTheContextScaleTimesTheUiScale)
         {2.0f, 1.5f, 3.0f, 3}, {1.5f, 1.25f, 1.875f, 2},
     };
 
-    testart::ResourceSet set;
+    testart::SharedResourceSet set;
     set.add ("dense1x_png", testart::pngOf (4, 4, juce::Colours::red))
         .add ("dense2x_png", testart::pngOf (8, 8, juce::Colours::red))
         .add ("dense3x_png", testart::pngOf (12, 12, juce::Colours::red));

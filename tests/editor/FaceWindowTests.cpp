@@ -5,7 +5,7 @@
 #include <ParameterIds.h>
 #include <PluginEditor/FaceGeometry.h>
 
-#include "../../kit/editor/BareXServer.h"
+#include "BareXServer.h"
 
 #include <gtest/gtest.h>
 
