@@ -1,13 +1,14 @@
 # The code is built in layers, and each layer's target sees only its own headers and those of the layers it may use,
 # so that a wrong-way #include fails to compile ("No such file or directory"):
 #
-#   engine     Source/dsp            tarnwick_dsp        plain C++: no JUCE, nothing of ours
-#   kit        kit/                  tarnwick_kit        JUCE; nothing of the product (no Source/, no art)
-#   processor  Source/*.cpp          tarnwick_processor  JUCE and the engine; not the editor, not the kit
-#   editor     Source/PluginEditor   tarnwick_editor     JUCE, the kit, the processor's headers (and so the engine's),
-#                                                        the face pictures (art/)
-#   glue       Source/PluginFactory  tarnwick_plugin_glue  processor and editor: the one file that sees both
-#   CLAP       clap/                 tarnwick_clap_client  JUCE and the processor; not the editor, not the kit
+#   layer      folder                 target                may use
+#   engine     Source/dsp             tarnwick_dsp          plain C++: no JUCE, nothing of ours
+#   kit        kit/                   tarnwick_kit          JUCE; nothing of the product (no Source/, no art)
+#   processor  Source/*.cpp           tarnwick_processor    JUCE and the engine; not the editor, not the kit
+#   editor     Source/PluginEditor    tarnwick_editor       JUCE, the kit, the processor's headers (and through
+#                                                           them the engine's), the face pictures (art/)
+#   glue       Source/PluginFactory   tarnwick_plugin_glue  the processor and the editor: the one file that sees both
+#   CLAP       clap/                  tarnwick_clap_client  JUCE and the processor; not the editor, not the kit
 #
 # JUCE's modules are compiled once, in the plug-in's shared code (the `Tarnwick` target that juce_add_plugin makes);
 # the layers are object libraries compiled with the same JUCE settings (tarnwick_juce below), whose objects go into
