@@ -2,7 +2,6 @@
 
 #include "FiniteParameters.h"
 #include "ParameterDefinitions.h"
-#include "PluginEditor/TarnwickEditor.h"
 
 namespace
 {
@@ -53,7 +52,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout TarnwickProcessor::createPar
 
 const juce::String TarnwickProcessor::getName() const
 {
-    return "Tarnwick";
+    return JucePlugin_Name;
 }
 
 void TarnwickProcessor::releaseResources()
@@ -79,11 +78,6 @@ bool TarnwickProcessor::acceptsMidi() const
 bool TarnwickProcessor::producesMidi() const
 {
     return false;
-}
-
-juce::AudioProcessorEditor* TarnwickProcessor::createEditor()
-{
-    return new TarnwickEditor (*this);
 }
 
 bool TarnwickProcessor::hasEditor() const
@@ -118,9 +112,4 @@ bool TarnwickProcessor::isBusesLayoutSupported (const BusesLayout& layouts) cons
     // A missing or disabled main input has an empty channel set and is refused here too.
     const auto input = layouts.getMainInputChannelSet();
     return input == juce::AudioChannelSet::mono() || input == juce::AudioChannelSet::stereo();
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new TarnwickProcessor();
 }

@@ -8,7 +8,7 @@ const float kGateY[kGearCount] = { 0.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f }
 const char* const kGearTitles[kGearCount] = { "Neutral", "Gear 1", "Gear 2", "Gear 3", "Gear 4", "Gear 5", "Reverse" };
 
 const char* const kGearHelp[kGearCount] = {
-    "Neutral: bypass. The voice passes through untouched, with no delay. Where a new Tarnwick starts.",
+    "Neutral: bypass. The voice passes through untouched, with no delay. Where a new " JucePlugin_Name " starts.",
     "Gear 1: the slap. One short repeat at 110 milliseconds, tucked under the voice.",
     "Gear 2: a tight eighth note. Two quick repeats, slightly wide, ducked under the voice.",
     "Gear 3: the quarter-note vocal delay. Three or four repeats, filtered, ducked under the voice.",
