@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 // A play head that reports a tempo the test chooses; no value means the host reports no tempo, and
@@ -92,6 +93,23 @@ struct ProcessorHarness
         return output;
     }
 };
+
+// The three plain values, for comparing states at a glance.
+struct Values
+{
+    float gear, blend, mode;
+    bool operator== (const Values& o) const { return gear == o.gear && blend == o.blend && mode == o.mode; }
+};
+
+inline std::ostream& operator<< (std::ostream& os, const Values& v)
+{
+    return os << "gear " << v.gear << ", blend " << v.blend << ", mode " << v.mode;
+}
+
+inline Values valuesOf (ProcessorHarness& h)
+{
+    return {h.plain (paramids::kGear), h.plain (paramids::kBlend), h.plain (paramids::kMode)};
+}
 
 // Test signals, the same on both channels unless made otherwise.
 inline std::array<std::vector<float>, 2> silence (int length)

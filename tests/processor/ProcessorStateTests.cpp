@@ -36,23 +36,6 @@ std::unique_ptr<juce::XmlElement> savedXml (TarnwickProcessor& processor)
     return juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
 }
 
-// The three plain values, for comparing states at a glance.
-struct Values
-{
-    float gear, blend, mode;
-    bool operator== (const Values& o) const { return gear == o.gear && blend == o.blend && mode == o.mode; }
-};
-
-std::ostream& operator<< (std::ostream& os, const Values& v)
-{
-    return os << "gear " << v.gear << ", blend " << v.blend << ", mode " << v.mode;
-}
-
-Values valuesOf (ProcessorHarness& h)
-{
-    return {h.plain (paramids::kGear), h.plain (paramids::kBlend), h.plain (paramids::kMode)};
-}
-
 const Values kDefaults{0.0f, 50.0f, 0.0f};
 
 void setAwayFromDefaults (ProcessorHarness& h)

@@ -21,22 +21,6 @@ namespace
 constexpr auto kLoadTimeLimit = std::chrono::milliseconds (5000);
 const std::string kDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
 
-struct Values
-{
-    float gear, blend, mode;
-    bool operator== (const Values& o) const { return gear == o.gear && blend == o.blend && mode == o.mode; }
-};
-
-std::ostream& operator<< (std::ostream& os, const Values& v)
-{
-    return os << "gear " << v.gear << ", blend " << v.blend << ", mode " << v.mode;
-}
-
-Values valuesOf (ProcessorHarness& h)
-{
-    return {h.plain (paramids::kGear), h.plain (paramids::kBlend), h.plain (paramids::kMode)};
-}
-
 void setValues (ProcessorHarness& h, const Values& v)
 {
     h.setGear (static_cast<int> (v.gear));
