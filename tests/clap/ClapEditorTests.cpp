@@ -1,6 +1,7 @@
 // The editor embedded in a host's X11 window, with the host running the plug-in's event handling through
 // timer-support and posix-fd-support. Runs under Xvfb.
 
+#include "ClapEditorApiChecks.h"
 #include "ClapPluginFixture.h"
 
 #include <X11/Xlib.h>
@@ -96,14 +97,9 @@ TEST (ClapEditor, OpensInTheHostsWindowAndClosesAgain)
     EXPECT_FALSE (host.fds.empty());
     EXPECT_FALSE (host.timers.empty());
 
-    EXPECT_TRUE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false));
-    EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, true));
-    EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_WIN32, false));
-    const char* api = nullptr;
-    bool floating = true;
-    ASSERT_TRUE (gui->get_preferred_api (plugin, &api, &floating));
-    EXPECT_STREQ (api, CLAP_WINDOW_API_X11);
-    EXPECT_FALSE (floating);
+    expectOnlyEmbeddedIn (*gui, plugin, CLAP_WINDOW_API_X11, CLAP_WINDOW_API_WIN32);
+    if (HasFatalFailure())
+        return;
 
     EXPECT_FALSE (gui->create (plugin, CLAP_WINDOW_API_X11, true));
     ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));

@@ -1,6 +1,7 @@
 // The editor embedded in a host's Win32 window, with the host's thread dispatching window messages as any Windows
 // host does (the plug-in's own windows and timers run from them). Runs under Wine in the Windows build.
 
+#include "ClapEditorApiChecks.h"
 #include "ClapPluginFixture.h"
 
 #include <windows.h>
@@ -124,14 +125,9 @@ TEST (ClapEditor, OpensInTheHostsWindowRepaintsAndClosesAgain)
     EXPECT_TRUE (host.fds.empty());
     EXPECT_TRUE (host.timers.empty());
 
-    EXPECT_TRUE (gui->is_api_supported (plugin, CLAP_WINDOW_API_WIN32, false));
-    EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_WIN32, true));
-    EXPECT_FALSE (gui->is_api_supported (plugin, CLAP_WINDOW_API_X11, false));
-    const char* api = nullptr;
-    bool floating = true;
-    ASSERT_TRUE (gui->get_preferred_api (plugin, &api, &floating));
-    EXPECT_STREQ (api, CLAP_WINDOW_API_WIN32);
-    EXPECT_FALSE (floating);
+    expectOnlyEmbeddedIn (*gui, plugin, CLAP_WINDOW_API_WIN32, CLAP_WINDOW_API_X11);
+    if (HasFatalFailure())
+        return;
 
     ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_WIN32, false));
     EXPECT_TRUE (gui->set_scale (plugin, 1.0));
