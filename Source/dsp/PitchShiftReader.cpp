@@ -511,103 +511,159 @@ void PitchShiftReader::readBlock (const std::vector<float>& ring,
     }
 }
 
-void PitchShiftReader::resplice (
-    int head, const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex)
+namespace
 {
-    const RingView view{ring.data(), ringLength, startIndex};
-    const int other = 1 - head;
-    const double nd = static_cast<double> (n);
+// Where a head plays at sample n: the ring sample at or before its position, and how far past it.
+struct HeadPlace
+{
+    int64_t tap;
+    double fraction;
+};
 
-    // Where the other head plays now; the new grain takes the same sub-sample phase.
-    const double otherPos = nd - (headDelay[other] - headCount[other] * rate);
-    const int64_t m = floorToInt (otherPos);
-    const double frac = otherPos - static_cast<double> (m);
+HeadPlace placeOf (const PitchShiftReader& reader, int head, int64_t n)
+{
+    const double position = static_cast<double> (n) - (reader.headDelay[head] - reader.headCount[head] * reader.rate);
+    const int64_t tap = floorToInt (position);
+    return {tap, position - static_cast<double> (tap)};
+}
 
-    // The reference window on the coarse grid, gathered once (when it fits) for its energy and the search.
-    const int gridCount = (correlationLength + correlationStep - 1) / correlationStep; // k = 0, step, ...
-    const bool referenceFits = gridCount <= kMaxReference;
-    double referenceEnergy = 0.0;
-    if (referenceFits)
-    {
-        gather (view, m, correlationStep, gridCount, referenceScratch);
-        for (int j = 0; j < gridCount; ++j)
-            referenceEnergy += referenceScratch[j] * referenceScratch[j];
-    }
-    else
-    {
-        referenceEnergy = gridEnergy (view, m, correlationStep, correlationLength);
-    }
-    headCount[head] = 0;
-    if (!(referenceEnergy > 1e-12)) // silence (or garbage) to match: start where a plain echo would
-    {
-        headDelay[head] = nominalDelay;
-        return;
-    }
+// The search for a head's new starting delay u around the nominal delay: each candidate's window (ring samples
+// n - u on) is scored by its normalised cross-correlation with the reference window (from the other head's tap
+// on), less a penalty for straying from the nominal delay. First on the coarse grid, then on every sample around
+// the coarse winner.
+struct SpliceSearch
+{
+    PitchShiftReader& reader;
+    const RingView& view;
+    int64_t n;
+    int64_t referenceStart;
+    int gridCount;         // the reference window's samples on the coarse grid
+    bool referenceFits;    // and they were gathered into the reader's scratch
+    double referenceScale; // 1 / the square root of the reference window's energy
+    double norm;           // half the search span, at least 1: the distance penalty's scale
+    int64_t lo;            // the first candidate
 
-    const double inv = 1.0 / std::sqrt (referenceEnergy);
-    const double half = searchRange * 0.5;
-    const double norm = std::max (half, 1.0);
-    const int64_t lo = floorToInt (nominalDelay - half);
-    const int64_t hi = lo + searchRange;
-
-    auto score = [&] (int64_t u, int step, double scale)
+    double score (int64_t u, int step, double scale) const
     {
-        const auto sums = windowSums (view, n - u, m, step, correlationLength);
+        const auto sums = windowSums (view, n - u, referenceStart, step, reader.correlationLength);
         return sums.cross / std::sqrt (1e-20 + sums.energy) * scale -
-               std::abs (static_cast<double> (u) - nominalDelay) * distanceWeight / norm;
-    };
-
-    double bestScore = -1e300;
-    int64_t bestU = lo;
-    const int lastCandidate = searchRange / correlationStep; // u = lo + q step for q = 0 ... lastCandidate
-    if (referenceFits && lastCandidate < kMaxCandidates && lastCandidate + gridCount <= kMaxCandidateSamples)
-    {
-        // Every candidate window lies on one grid: candidate q's sample j is grid sample j - q + lastCandidate.
-        gather (view, n - lo - static_cast<int64_t> (lastCandidate) * correlationStep, correlationStep,
-                lastCandidate + gridCount, candidateScratch);
-        correlateCandidates (candidateScratch, referenceScratch, gridCount, lastCandidate, crossScratch, energyScratch);
-        // Every score first (a loop that vectorises), then the first best.
-        const auto firstU = static_cast<double> (lo);
-        for (int q = 0; q <= lastCandidate; ++q)
-        {
-            const double u = firstU + static_cast<double> (q * correlationStep);
-            crossScratch[q] = crossScratch[q] / std::sqrt (1e-20 + energyScratch[q]) * inv -
-                              std::abs (u - nominalDelay) * distanceWeight / norm;
-        }
-        for (int q = 0; q <= lastCandidate; ++q)
-        {
-            if (crossScratch[q] > bestScore)
-            {
-                bestScore = crossScratch[q];
-                bestU = lo + static_cast<int64_t> (q) * correlationStep;
-            }
-        }
+               std::abs (static_cast<double> (u) - reader.nominalDelay) * reader.distanceWeight / norm;
     }
-    else
+
+    // The first best candidate on the coarse grid.
+    int64_t coarseBest() const
     {
-        for (int64_t u = lo; u <= hi; u += correlationStep)
+        const int lastCandidate = reader.searchRange / reader.correlationStep; // u = lo + q step, q <= lastCandidate
+        if (referenceFits && lastCandidate < PitchShiftReader::kMaxCandidates &&
+            lastCandidate + gridCount <= PitchShiftReader::kMaxCandidateSamples)
+            return coarseBestFromScratch (lastCandidate);
+
+        double bestScore = -1e300;
+        int64_t bestU = lo;
+        for (int64_t u = lo; u <= lo + reader.searchRange; u += reader.correlationStep)
         {
-            const double s = score (u, correlationStep, inv);
+            const double s = score (u, reader.correlationStep, referenceScale);
             if (s > bestScore)
             {
                 bestScore = s;
                 bestU = u;
             }
         }
+        return bestU;
     }
 
-    // Refine on every sample around the coarse winner, then place the peak of the parabola through the three.
-    const double fineInv = inv / std::sqrt (static_cast<double> (correlationStep));
-    const double s[3] = {score (bestU - 1, 1, fineInv), score (bestU, 1, fineInv), score (bestU + 1, 1, fineInv)};
-    int pick = s[1] > s[0] ? 1 : 0;
-    if (s[2] > s[pick])
-        pick = 2;
-    double f = 0.0;
-    if (pick == 1)
+    // The same from the candidates gathered side by side: every candidate window lies on one grid, candidate q's
+    // sample j being grid sample j - q + lastCandidate.
+    int64_t coarseBestFromScratch (int lastCandidate) const
     {
-        const double d = s[0] - 2.0 * s[1] + s[2];
-        if (d < 0.0)
-            f = (s[0] - s[2]) * 0.5 / d;
+        const int step = reader.correlationStep;
+        gather (view, n - lo - static_cast<int64_t> (lastCandidate) * step, step, lastCandidate + gridCount,
+                reader.candidateScratch);
+        correlateCandidates (reader.candidateScratch, reader.referenceScratch, gridCount, lastCandidate,
+                             reader.crossScratch, reader.energyScratch);
+        // Every score first (a loop that vectorises), then the first best.
+        double* scores = reader.crossScratch;
+        const double* energies = reader.energyScratch;
+        const auto firstU = static_cast<double> (lo);
+        for (int q = 0; q <= lastCandidate; ++q)
+        {
+            const double u = firstU + static_cast<double> (q * step);
+            scores[q] = scores[q] / std::sqrt (1e-20 + energies[q]) * referenceScale -
+                        std::abs (u - reader.nominalDelay) * reader.distanceWeight / norm;
+        }
+        double bestScore = -1e300;
+        int64_t bestU = lo;
+        for (int q = 0; q <= lastCandidate; ++q)
+        {
+            if (scores[q] > bestScore)
+            {
+                bestScore = scores[q];
+                bestU = lo + static_cast<int64_t> (q) * step;
+            }
+        }
+        return bestU;
     }
-    headDelay[head] = static_cast<double> (bestU - 1 + pick) + f - frac;
+
+    // Every sample next to the coarse winner scored, and the peak of the parabola through the three placed.
+    double refined (int64_t bestU) const
+    {
+        const double fineInv = referenceScale / std::sqrt (static_cast<double> (reader.correlationStep));
+        const double s[3] = {score (bestU - 1, 1, fineInv), score (bestU, 1, fineInv), score (bestU + 1, 1, fineInv)};
+        int pick = s[1] > s[0] ? 1 : 0;
+        if (s[2] > s[pick])
+            pick = 2;
+        double f = 0.0;
+        if (pick == 1)
+        {
+            const double d = s[0] - 2.0 * s[1] + s[2];
+            if (d < 0.0)
+                f = (s[0] - s[2]) * 0.5 / d;
+        }
+        return static_cast<double> (bestU - 1 + pick) + f;
+    }
+};
+
+// The reference window's energy on the coarse grid; its samples are gathered into the reader's scratch for the
+// search when they fit.
+double referenceEnergy (PitchShiftReader& reader, const RingView& view, int64_t start, int gridCount)
+{
+    if (gridCount > PitchShiftReader::kMaxReference)
+        return gridEnergy (view, start, reader.correlationStep, reader.correlationLength);
+
+    gather (view, start, reader.correlationStep, gridCount, reader.referenceScratch);
+    double energy = 0.0;
+    for (int j = 0; j < gridCount; ++j)
+        energy += reader.referenceScratch[j] * reader.referenceScratch[j];
+    return energy;
+}
+} // namespace
+
+void PitchShiftReader::resplice (
+    int head, const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex)
+{
+    const RingView view{ring.data(), ringLength, startIndex};
+
+    // The new grain starts where its waveform best matches what the other head plays now, at the same sub-sample
+    // phase.
+    const HeadPlace other = placeOf (*this, 1 - head, n);
+    const int gridCount = (correlationLength + correlationStep - 1) / correlationStep; // k = 0, step, ...
+    const double energy = referenceEnergy (*this, view, other.tap, gridCount);
+    headCount[head] = 0;
+    if (!(energy > 1e-12)) // silence (or garbage) to match: start where a plain echo would
+    {
+        headDelay[head] = nominalDelay;
+        return;
+    }
+
+    const double half = searchRange * 0.5;
+    const SpliceSearch search{*this,
+                              view,
+                              n,
+                              other.tap,
+                              gridCount,
+                              gridCount <= kMaxReference,
+                              1.0 / std::sqrt (energy),
+                              std::max (half, 1.0),
+                              floorToInt (nominalDelay - half)};
+    headDelay[head] = search.refined (search.coarseBest()) - other.fraction;
 }
