@@ -107,15 +107,25 @@ void DelayEngine::startVoice (int row)
     if (currentVoice >= 0 && voices[currentVoice].active)
         voices[currentVoice].fadeOutStart = sampleCounter;
 
-    int slot = -1;
-    for (int s = 0; s < kNumVoices && slot < 0; ++s)
-        if (!voices[s].active)
-            slot = s;
-    if (slot < 0)
-        slot = slotToSteal (voices, kNumVoices, currentVoice);
-
-    const auto& gear = kGearSettings[static_cast<size_t> (row)];
+    const int slot = slotForNewVoice();
     auto& voice = voices[slot];
+    setUpVoice (voice, row);
+    restartVoice (voice);
+    currentVoice = slot;
+    fadeOldestWhenFull (slot);
+}
+
+int DelayEngine::slotForNewVoice() const
+{
+    for (int s = 0; s < kNumVoices; ++s)
+        if (!voices[s].active)
+            return s;
+    return slotToSteal (voices, kNumVoices, currentVoice);
+}
+
+void DelayEngine::setUpVoice (EchoVoice& voice, int row)
+{
+    const auto& gear = kGearSettings[static_cast<size_t> (row)];
     voice.active = true;
     voice.gearIndex = row;
     voice.delaySamples = delaySamplesFor (row, clampTempo (bpm));
@@ -148,38 +158,41 @@ void DelayEngine::startVoice (int row)
         for (auto& reader : voice.readers)
             reader.setup (gear.pitchSemitones, d, grainLength, searchRange, correlationLength, correlationStep);
 
-    voice.startIndex = sampleCounter;
-    voice.silentCount = 0;
-    voice.fadeOutStart = EchoVoice::kNotFading;
-    voice.fadeCountdown = -1;
-
     for (int c = 0; c < 2; ++c)
     {
         voice.highPass[c].makeHighPass (sampleRate, gear.highPassHz);
         voice.lowPass[c].makeLowPass (sampleRate, gear.lowPassHz);
     }
+}
+
+void DelayEngine::restartVoice (EchoVoice& voice)
+{
+    voice.startIndex = sampleCounter;
+    voice.silentCount = 0;
+    voice.fadeOutStart = EchoVoice::kNotFading;
+    voice.fadeCountdown = -1;
+
     voice.diffuser.clear();
     voice.sideAllpass.clear();
     voice.smearStages[0].clear();
     voice.smearStages[1].clear();
     // The rings keep their old contents: every read before startIndex gives 0.
+}
 
-    currentVoice = slot;
-
+void DelayEngine::fadeOldestWhenFull (int newSlot)
+{
     // With every slot busy, fade the oldest other voice out now, so the next change finds a free slot.
-    bool anyFree = false;
     for (const auto& v : voices)
-        anyFree = anyFree || !v.active;
-    if (!anyFree)
-    {
-        int oldest = -1;
-        for (int s = 0; s < kNumVoices; ++s)
-            if (s != slot && voices[s].fadeCountdown == -1 &&
-                (oldest < 0 || voices[s].startIndex < voices[oldest].startIndex))
-                oldest = s;
-        if (oldest >= 0)
-            voices[oldest].fadeCountdown = fadeLength;
-    }
+        if (!v.active)
+            return;
+
+    int oldest = -1;
+    for (int s = 0; s < kNumVoices; ++s)
+        if (s != newSlot && voices[s].fadeCountdown == -1 &&
+            (oldest < 0 || voices[s].startIndex < voices[oldest].startIndex))
+            oldest = s;
+    if (oldest >= 0)
+        voices[oldest].fadeCountdown = fadeLength;
 }
 
 void DelayEngine::processVoice (EchoVoice& voice, int64_t n, float envelope, float& outLeft, float& outRight)
