@@ -1,9 +1,9 @@
 // Starting and running the echo voices of DelayEngine.
 #include "DelayEngine.h"
 
-#include "FastMath.h"
 #include "Rounding.h"
 #include "SampleRuns.h"
+#include "SpanKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -354,8 +354,7 @@ void DelayEngine::feedLoop (EchoVoice& voice, VoiceSpan& work, int count)
     for (int j = 0; j < count; ++j)
         x[j] = in[j] + feedback * fbLeft[j];
     if (voice.saturate)
-        for (int j = 0; j < count; ++j)
-            x[j] = 0.7f * tarnwick::fastmath::tanh (x[j] / 0.7f);
+        tarnwick::spankernels::saturate (x, count);
     if (voice.smear)
     {
         // Mid loop through the smear allpasses; a side signal recirculates on its own through ring 1.
@@ -431,8 +430,7 @@ int DelayEngine::applyGains (EchoVoice& voice, VoiceSpan& work, int64_t n0, int 
     float* const gain = work.gain;
     const float coefficient = voice.duckCoefficient, level = voice.level;
     if (coefficient != 0.0f)
-        for (int j = 0; j < count; ++j)
-            gain[j] = tarnwick::fastmath::exp (coefficient * envelope[j]) * level;
+        tarnwick::spankernels::duckGains (coefficient, level, envelope, count, gain);
     else
         tarnwick::fillSamples (gain, count, level);
 
