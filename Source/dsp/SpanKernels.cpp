@@ -110,4 +110,18 @@ const ChunkInputFunction readChunkInput = chunkInputPlain;
 const DuckGainsFunction duckGains = duckGainsPlain;
 const SaturateFunction saturate = saturatePlain;
 #endif
+
+Forms plainForms()
+{
+    return {chunkInputPlain, duckGainsPlain, saturatePlain};
+}
+
+Forms wideForms()
+{
+#if defined(__x86_64__)
+    if (hasAvx2())
+        return {chunkInputWide, duckGainsWide, saturateWide};
+#endif
+    return {nullptr, nullptr, nullptr};
+}
 } // namespace tarnwick::spankernels

@@ -22,4 +22,15 @@ extern const DuckGainsFunction duckGains;
 // The loop's soft saturation in place: x = 0.7 tanh (x / 0.7).
 using SaturateFunction = void (*) (float* x, int count);
 extern const SaturateFunction saturate;
+
+// Each form by name, so that tests can hold them to each other; the wide forms are null where the processor (or
+// the platform) has no AVX2.
+struct Forms
+{
+    ChunkInputFunction readChunkInput;
+    DuckGainsFunction duckGains;
+    SaturateFunction saturate;
+};
+Forms plainForms();
+Forms wideForms();
 } // namespace tarnwick::spankernels
