@@ -6,8 +6,8 @@ namespace tarnwick::pitchkernels
 namespace
 {
 // correlateCandidates: each sum runs in eight lanes (j mod 8), so the additions do not wait on each other; lanes
-// l and l + 4 are added, then the four pairwise, then the rest of the window in order. Vectors of two doubles, or of four where the processor has AVX2 (on plain SSE2 a
-// four-double vector is split through memory): both add in exactly this order, so the scores agree bit for bit.
+// l and l + 4 are added, then the four pairwise, then the rest of the window in order. Vectors of two doubles, or
+// of four where the processor has AVX2: both add in exactly this order, so the scores agree bit for bit.
 typedef double Double2 __attribute__ ((vector_size (16)));
 typedef double Double4 __attribute__ ((vector_size (32)));
 
