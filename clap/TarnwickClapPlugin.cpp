@@ -121,24 +121,26 @@ void TarnwickClapPlugin::reset()
 }
 
 //==============================================================================
-clapabi::clap_process_status TarnwickClapPlugin::process (const clapabi::clap_process_t& data)
+namespace
 {
-    if (!active || data.audio_outputs_count < 1 || data.audio_outputs == nullptr)
-        return clapabi::CLAP_PROCESS_ERROR;
+// The host must hand us a stereo output of 32-bit samples.
+bool hasStereoOutput (const clapabi::clap_process_t& data)
+{
+    if (data.audio_outputs_count < 1 || data.audio_outputs == nullptr)
+        return false;
 
+    const auto& output = data.audio_outputs[0];
+    return output.data32 != nullptr && output.channel_count >= 2 && output.data32[0] != nullptr &&
+           output.data32[1] != nullptr;
+}
+
+// The processor works in place on the output: the input goes there first. A mono input feeds both sides, as the
+// processor itself treats a mono main input; no input at all is silence, and so are any further output channels.
+void copyInputToOutput (const clapabi::clap_process_t& data)
+{
     auto& output = data.audio_outputs[0];
-
-    if (output.data32 == nullptr || output.channel_count < 2 || output.data32[0] == nullptr ||
-        output.data32[1] == nullptr)
-        return clapabi::CLAP_PROCESS_ERROR;
-
-    const auto frames = data.frames_count;
     float* left = output.data32[0];
     float* right = output.data32[1];
-    output.constant_mask = 0;
-
-    // The processor works in place on the output: the input goes there first. A mono input feeds both sides,
-    // as the processor itself treats a mono main input; no input at all is silence.
     const float* inLeft = nullptr;
     const float* inRight = nullptr;
 
@@ -150,7 +152,7 @@ clapabi::clap_process_status TarnwickClapPlugin::process (const clapabi::clap_pr
         inRight = input.channel_count > 1 ? input.data32[1] : inLeft;
     }
 
-    const auto bytes = sizeof (float) * frames;
+    const auto bytes = sizeof (float) * data.frames_count;
 
     if (inLeft == nullptr)
         std::memset (left, 0, bytes);
@@ -165,20 +167,50 @@ clapabi::clap_process_status TarnwickClapPlugin::process (const clapabi::clap_pr
     for (uint32_t channel = 2; channel < output.channel_count; ++channel)
         if (output.data32[channel] != nullptr)
             std::memset (output.data32[channel], 0, bytes);
+}
+} // namespace
 
-    if (data.transport != nullptr)
-        playHead.setTransport (*data.transport);
-    else
-        playHead.clear();
+clapabi::clap_process_status TarnwickClapPlugin::process (const clapabi::clap_process_t& data)
+{
+    if (!active || !hasStereoOutput (data))
+        return clapabi::CLAP_PROCESS_ERROR;
 
+    auto& output = data.audio_outputs[0];
+    output.constant_mask = 0;
+    copyInputToOutput (data);
+    followTransport (data.transport);
     sendQueuedChanges (data.out_events);
 
     const juce::ScopedLock lock (processor->getCallbackLock());
-    const auto suspended = processor->isSuspended();
+    float* left = output.data32[0];
+    float* right = output.data32[1];
 
+    // While the processor is suspended the host's changes still take effect, but the block is silent.
+    const auto suspended = processor->isSuspended();
+    applyEventsAndRender (data.in_events, left, right, data.frames_count, !suspended);
+
+    if (suspended)
+    {
+        std::memset (left, 0, sizeof (float) * data.frames_count);
+        std::memset (right, 0, sizeof (float) * data.frames_count);
+    }
+
+    return clapabi::CLAP_PROCESS_CONTINUE;
+}
+
+void TarnwickClapPlugin::followTransport (const clapabi::clap_event_transport_t* transport)
+{
+    if (transport != nullptr)
+        playHead.setTransport (*transport);
+    else
+        playHead.clear();
+}
+
+void TarnwickClapPlugin::applyEventsAndRender (
+    const clapabi::clap_input_events_t* in, float* left, float* right, uint32_t frames, bool render)
+{
     // Each parameter or transport event takes effect at its own sample: the block is cut there.
     uint32_t position = 0;
-    const auto* in = data.in_events;
     const auto eventCount = (in != nullptr && in->size != nullptr && in->get != nullptr) ? in->size (in) : 0u;
 
     for (uint32_t i = 0; i < eventCount; ++i)
@@ -193,23 +225,15 @@ clapabi::clap_process_status TarnwickClapPlugin::process (const clapabi::clap_pr
 
         const auto at = std::min (std::max (event->time, position), frames);
 
-        if (at > position && !suspended)
+        if (at > position && render)
             renderPiece (left, right, position, at - position);
 
         position = std::max (position, at);
         applyInputEvent (*event);
     }
 
-    if (position < frames && !suspended)
+    if (position < frames && render)
         renderPiece (left, right, position, frames - position);
-
-    if (suspended)
-    {
-        std::memset (left, 0, bytes);
-        std::memset (right, 0, bytes);
-    }
-
-    return clapabi::CLAP_PROCESS_CONTINUE;
 }
 
 void TarnwickClapPlugin::renderPiece (float* left, float* right, uint32_t start, uint32_t length)

@@ -69,6 +69,11 @@ private:
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
     void queueChange (int parameterIndex, ParameterChangeQueue::Kind kind, float normalisedValue);
 
+    // The steps of process: the host's transport, then the block cut at each parameter or transport event, each
+    // event applied at its sample and the pieces between rendered (when render is set).
+    void followTransport (const clapabi::clap_event_transport_t* transport);
+    void applyEventsAndRender (
+        const clapabi::clap_input_events_t* in, float* left, float* right, uint32_t frames, bool render);
     void applyInputEvent (const clapabi::clap_event_header_t& event);
     void sendQueuedChanges (const clapabi::clap_output_events_t* out);
     void renderPiece (float* left, float* right, uint32_t start, uint32_t length);

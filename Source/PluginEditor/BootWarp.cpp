@@ -28,29 +28,27 @@ constexpr float kFullStrengthRow = 126.0f;
 
 BootPixelOrigin bootPixelOrigin (double pixelsPerArtUnit)
 {
-    return { (int) std::floor (kBootArtX * pixelsPerArtUnit + 1.0e-9),
-             (int) std::floor (kBootArtY * pixelsPerArtUnit + 1.0e-9) };
+    return {(int)std::floor (kBootArtX * pixelsPerArtUnit + 1.0e-9),
+            (int)std::floor (kBootArtY * pixelsPerArtUnit + 1.0e-9)};
 }
 
 juce::Rectangle<float> bootTargetArea (BootPixelOrigin origin, int w, int h, double pixelsPerArtUnit, float artScale)
 {
     const double c = pixelsPerArtUnit;
-    return { (float) (origin.x / c) * artScale,
-             (float) (origin.y / c) * artScale,
-             (float) (w / c) * artScale,
-             (float) (h / c) * artScale };
+    return {(float)(origin.x / c) * artScale, (float)(origin.y / c) * artScale, (float)(w / c) * artScale,
+            (float)(h / c) * artScale};
 }
 
 std::vector<float> bootWeightsFrom (const juce::Image& weightImage)
 {
     const int w = weightImage.getWidth();
     const int h = weightImage.getHeight();
-    std::vector<float> weights ((size_t) (w * h));
+    std::vector<float> weights ((size_t)(w * h));
 
     const juce::Image::BitmapData pixels (weightImage, juce::Image::BitmapData::readOnly);
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
-            weights[(size_t) (j * w + i)] = (float) pixels.getPixelColour (i, j).getRed() / 255.0f;
+            weights[(size_t)(j * w + i)] = (float)pixels.getPixelColour (i, j).getRed() / 255.0f;
 
     return weights;
 }
@@ -154,6 +152,196 @@ void bilinearPixelPlain (const juce::uint8* p00,
         target[c] = bilinearByte (p00[c], p10[c], p01[c], p11[c], fx, fy);
 }
 
+namespace
+{
+// How the lever's pose bends the boot, in single precision as every sample has always been placed.
+struct WarpGeometry
+{
+    float sx = 1.0f, sy = 1.0f; // how much the tilted rubber is foreshortened on the face, inverted: 1 and 1 at rest
+    float leanTowardViewer = 0.0f;
+    float hx = 0.0f, hy = 0.0f; // the lever's hole in boot space
+    float cf = 1.0f;            // picture pixels per art pixel
+    float maxU = 0.0f, maxV = 0.0f;
+    // Boot space to source pixel coordinates: (boot + corner) * c - origin - 0.5, step by step as written.
+    float cornerX = (float)kBootArtX, cornerY = (float)kBootArtY;
+    float originX = 0.0f, originY = 0.0f;
+    int originRow = 0;
+    // Per column: the pixel centre's column in boot space, and how far full weight moves a sample from it. The
+    // same single-precision expressions as per pixel, so every sample lands where it always did.
+    std::vector<float> columns, columnShifts;
+};
+
+WarpGeometry warpGeometryFor (BootPixelOrigin origin, double pixelsPerArtUnit, juce::Point<float> stick, int w, int h)
+{
+    const auto pose = leverPoseFor ((double)stick.x, (double)stick.y);
+    const auto e1 = rotateWithLever (pose.direction, {1.0, 0.0, 0.0});
+    const auto e2 = rotateWithLever (pose.direction, {0.0, 1.0, 0.0});
+
+    WarpGeometry g;
+    g.sx = (float)(1.0 / e1.x);
+    g.sy = (float)(1.0 / ((e2.z * kViewTiltCos + e2.y * kViewTiltSin) / kViewTiltSin));
+    g.leanTowardViewer = juce::jlimit (0.0f, 1.0f, stick.y);
+    g.hx = (float)(pose.holeX - kBootArtX);
+    g.hy = (float)(pose.holeY - kBootArtY);
+    g.cf = (float)pixelsPerArtUnit;
+    g.maxU = (float)(w - 1);
+    g.maxV = (float)(h - 1);
+    g.originX = (float)origin.x;
+    g.originY = (float)origin.y;
+    g.originRow = origin.y;
+
+    g.columns.resize ((size_t)w);
+    g.columnShifts.resize ((size_t)w);
+    for (int i = 0; i < w; ++i)
+    {
+        const float column = ((float)(origin.x + i) + 0.5f) / g.cf - g.cornerX;
+        g.columns[(size_t)i] = column;
+        g.columnShifts[(size_t)i] = (column - g.hx) * g.sx + kRestMouthX - column;
+    }
+    return g;
+}
+
+// What one row of the boot does: its row in boot space, how strongly it follows the lever, and how far full
+// weight moves a sample down.
+struct RowWarp
+{
+    float row;
+    float strength;
+    float rowShift;
+    bool onTheFace; // rubber on the face never samples above the edge where it meets the face
+};
+
+RowWarp rowWarpFor (const WarpGeometry& g, int j)
+{
+    const float row = ((float)(g.originRow + j) + 0.5f) / g.cf - g.cornerY;
+    const float strength = g.leanTowardViewer == 0.0f
+                               ? 1.0f
+                               : 1.0f - g.leanTowardViewer * (1.0f - smoothStep (kUpperEdgeRow, kFullStrengthRow, row));
+    return {row, strength, (row - g.hy) * g.sy + kRestMouthY - row, row >= kUpperEdgeRow};
+}
+
+// One row of the pictures being written: the boot's own pixels, the warped row and, for an opaque boot, the row
+// of its copy without alpha (null otherwise).
+struct RowPixels
+{
+    const float* weights;
+    const juce::uint8* in;
+    juce::uint8* out;
+    juce::uint8* opaqueOut;
+    int opaqueStride;
+};
+
+// Writes pixel i sampled at source pixel (x0 + fx, y0 + fy), already limited to the picture.
+inline void moveTo (const SourcePixels& source, const RowPixels& pixels, int i, int x0, int y0, float fx, float fy)
+{
+    juce::uint8* target = pixels.out + i * 4;
+    movePixel (source, x0, y0, fx, fy, target);
+    if (pixels.opaqueOut != nullptr)
+        copyWithoutAlpha (target, pixels.opaqueOut + i * pixels.opaqueStride, 1, pixels.opaqueStride);
+}
+
+// Pixels that do not move are copied as they are, alpha included, a run at a time from i on. The opaque copy
+// already holds the boot's own pixels wherever the mask is 0. Returns the first pixel that moves (or w).
+inline int copyStillRun (const RowWarp& r, const RowPixels& pixels, int i, int w)
+{
+    const int runStart = i;
+    while (i < w && r.strength * pixels.weights[i] <= 0.0f)
+        ++i;
+    if (i > runStart)
+    {
+        std::memcpy (pixels.out + runStart * 4, pixels.in + runStart * 4, (size_t)(i - runStart) * 4);
+        if (pixels.opaqueOut != nullptr)
+            for (int k = runStart; k < i; ++k)
+                if (pixels.weights[k] > 0.0f)
+                    copyWithoutAlpha (pixels.in + k * 4, pixels.opaqueOut + k * pixels.opaqueStride, 1,
+                                      pixels.opaqueStride);
+    }
+    return i;
+}
+
+#if TARNWICK_BOOT_WARP_SSE2
+// Moving pixels from i on, four at a time while all four move: the same operations as moveRun on each, side by
+// side. Returns the first pixel not written.
+inline int moveRunFourAtATime (
+    const WarpGeometry& g, const RowWarp& r, const SourcePixels& source, const RowPixels& pixels, int i, int w)
+{
+    const __m128 strength4 = _mm_set1_ps (r.strength);
+    const __m128 row4 = _mm_set1_ps (r.row), rowShift4 = _mm_set1_ps (r.rowShift);
+    const __m128 edge4 = _mm_set1_ps (kUpperEdgeRow), zero4 = _mm_setzero_ps();
+    const __m128 maxU4 = _mm_set1_ps (g.maxU), maxV4 = _mm_set1_ps (g.maxV), half4 = _mm_set1_ps (0.5f);
+    const __m128 cf4 = _mm_set1_ps (g.cf);
+    const __m128 cornerX4 = _mm_set1_ps (g.cornerX), cornerY4 = _mm_set1_ps (g.cornerY);
+    const __m128 originX4 = _mm_set1_ps (g.originX), originY4 = _mm_set1_ps (g.originY);
+    while (i + 4 <= w)
+    {
+        const __m128 weight4 = _mm_mul_ps (strength4, _mm_loadu_ps (pixels.weights + i));
+        if (_mm_movemask_ps (_mm_cmple_ps (weight4, zero4)) != 0)
+            break;
+
+        const __m128 sampleX = _mm_add_ps (_mm_loadu_ps (g.columns.data() + i),
+                                           _mm_mul_ps (weight4, _mm_loadu_ps (g.columnShifts.data() + i)));
+        __m128 sampleY = _mm_add_ps (row4, _mm_mul_ps (weight4, rowShift4));
+        if (r.onTheFace)
+            sampleY = _mm_max_ps (sampleY, edge4);
+        const __m128 u = _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (_mm_add_ps (sampleX, cornerX4), cf4), originX4), half4);
+        const __m128 v = _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (_mm_add_ps (sampleY, cornerY4), cf4), originY4), half4);
+        // Whole parts by truncation and what is left, as (int) u and u - (float) x0 give them.
+        const __m128 uLimited = _mm_min_ps (_mm_max_ps (u, zero4), maxU4);
+        const __m128 vLimited = _mm_min_ps (_mm_max_ps (v, zero4), maxV4);
+        const __m128i x0 = _mm_cvttps_epi32 (uLimited), y0 = _mm_cvttps_epi32 (vLimited);
+        alignas (16) std::int32_t xs[4], ys[4];
+        alignas (16) float fxs[4], fys[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (xs), x0);
+        _mm_store_si128 (reinterpret_cast<__m128i*> (ys), y0);
+        _mm_store_ps (fxs, _mm_sub_ps (uLimited, _mm_cvtepi32_ps (x0)));
+        _mm_store_ps (fys, _mm_sub_ps (vLimited, _mm_cvtepi32_ps (y0)));
+        for (int k = 0; k < 4; ++k)
+            moveTo (source, pixels, i + k, xs[k], ys[k], fxs[k], fys[k]);
+        i += 4;
+    }
+    return i;
+}
+#endif
+
+// Moving pixels from i on, one at a time, until one does not move. Returns the first pixel not written.
+inline int
+moveRun (const WarpGeometry& g, const RowWarp& r, const SourcePixels& source, const RowPixels& pixels, int i, int w)
+{
+    for (; i < w; ++i)
+    {
+        const float weight = r.strength * pixels.weights[i];
+        if (weight <= 0.0f)
+            break;
+
+        const float sampleX = g.columns[(size_t)i] + weight * g.columnShifts[(size_t)i];
+        float sampleY = r.row + weight * r.rowShift;
+        if (r.onTheFace)
+            sampleY = std::max (sampleY, kUpperEdgeRow);
+
+        const float u = juce::jlimit (0.0f, g.maxU, (sampleX + g.cornerX) * g.cf - g.originX - 0.5f);
+        const float v = juce::jlimit (0.0f, g.maxV, (sampleY + g.cornerY) * g.cf - g.originY - 0.5f);
+        const int x0 = (int)u, y0 = (int)v;
+        moveTo (source, pixels, i, x0, y0, u - (float)x0, v - (float)y0);
+    }
+    return i;
+}
+
+// One row: runs of still pixels copied, runs of moving ones resampled.
+inline void
+warpRow (const WarpGeometry& g, const RowWarp& r, const SourcePixels& source, const RowPixels& pixels, int w)
+{
+    int i = 0;
+    while (i < w)
+    {
+        i = copyStillRun (r, pixels, i, w);
+#if TARNWICK_BOOT_WARP_SSE2
+        i = moveRunFourAtATime (g, r, source, pixels, i, w);
+#endif
+        i = moveRun (g, r, source, pixels, i, w);
+    }
+}
+} // namespace
+
 void warpBoot (const juce::Image& sourceArgb,
                const std::vector<float>& weights,
                BootPixelOrigin origin,
@@ -169,33 +357,7 @@ void warpBoot (const juce::Image& sourceArgb,
     if (opaqueCopy != nullptr && (opaqueCopy->getBounds() != warped.getBounds() || !opaqueCopy->isRGB()))
         opaqueCopy = nullptr;
 
-    const auto pose = leverPoseFor ((double)stick.x, (double)stick.y);
-    const auto e1 = rotateWithLever (pose.direction, {1.0, 0.0, 0.0});
-    const auto e2 = rotateWithLever (pose.direction, {0.0, 1.0, 0.0});
-
-    // How much the tilted rubber is foreshortened on the face, inverted: 1 and 1 at rest.
-    const auto sx = (float)(1.0 / e1.x);
-    const auto sy = (float)(1.0 / ((e2.z * kViewTiltCos + e2.y * kViewTiltSin) / kViewTiltSin));
-
-    const float leanTowardViewer = juce::jlimit (0.0f, 1.0f, stick.y);
-    const auto hx = (float)(pose.holeX - kBootArtX);
-    const auto hy = (float)(pose.holeY - kBootArtY);
-    const auto cf = (float)pixelsPerArtUnit;
-    const float maxU = (float)(w - 1);
-    const float maxV = (float)(h - 1);
-    // Boot space to source pixel coordinates: (boot + corner) * c - origin - 0.5, step by step as written.
-    const float cornerX = (float)kBootArtX, cornerY = (float)kBootArtY;
-    const float originX = (float)origin.x, originY = (float)origin.y;
-
-    // Per column: the pixel centre's column in boot space, and how far full weight moves a sample from it. The
-    // same single-precision expressions as per pixel, so every sample lands where it always did.
-    std::vector<float> columns ((size_t)w), columnShifts ((size_t)w);
-    for (int i = 0; i < w; ++i)
-    {
-        const float column = ((float)(origin.x + i) + 0.5f) / cf - cornerX;
-        columns[(size_t)i] = column;
-        columnShifts[(size_t)i] = (column - hx) * sx + kRestMouthX - column;
-    }
+    const auto geometry = warpGeometryFor (origin, pixelsPerArtUnit, stick, w, h);
 
     const juce::Image::BitmapData src (sourceArgb, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData dst (warped, juce::Image::BitmapData::writeOnly);
@@ -204,106 +366,12 @@ void warpBoot (const juce::Image& sourceArgb,
     if (opaqueCopy != nullptr)
         opaque.emplace (*opaqueCopy, juce::Image::BitmapData::readWrite);
 
+    const SourcePixels source{src.data, src.lineStride, w - 1, h - 1};
     for (int j = 0; j < h; ++j)
     {
-        const float row = ((float)(origin.y + j) + 0.5f) / cf - cornerY;
-        const float strength =
-            leanTowardViewer == 0.0f
-                ? 1.0f
-                : 1.0f - leanTowardViewer * (1.0f - smoothStep (kUpperEdgeRow, kFullStrengthRow, row));
-        const float rowShift = (row - hy) * sy + kRestMouthY - row;
-        // Rubber on the face never samples above the edge where it meets the face.
-        const bool onTheFace = row >= kUpperEdgeRow;
-
-        const float* rowWeights = weights.data() + (size_t)j * (size_t)w;
-        const juce::uint8* in = src.getLinePointer (j);
-        juce::uint8* out = dst.getLinePointer (j);
-        juce::uint8* opaqueOut = opaque ? opaque->getLinePointer (j) : nullptr;
-        const int opaqueStride = opaque ? opaque->pixelStride : 0;
-
-        const SourcePixels source{src.data, src.lineStride, w - 1, h - 1};
-        // Writes pixel i sampled at source position (u, v), already limited to the picture.
-        const auto moveTo = [&source, out, opaqueOut, opaqueStride] (int i, int x0, int y0, float fx, float fy)
-        {
-            juce::uint8* target = out + i * 4;
-            movePixel (source, x0, y0, fx, fy, target);
-            if (opaqueOut != nullptr)
-                copyWithoutAlpha (target, opaqueOut + i * opaqueStride, 1, opaqueStride);
-        };
-
-        int i = 0;
-        while (i < w)
-        {
-            // Pixels that do not move are copied as they are, alpha included, a run at a time. The opaque copy
-            // already holds the boot's own pixels wherever the mask is 0.
-            const int runStart = i;
-            while (i < w && strength * rowWeights[i] <= 0.0f)
-                ++i;
-            if (i > runStart)
-            {
-                std::memcpy (out + runStart * 4, in + runStart * 4, (size_t)(i - runStart) * 4);
-                if (opaqueOut != nullptr)
-                    for (int k = runStart; k < i; ++k)
-                        if (rowWeights[k] > 0.0f)
-                            copyWithoutAlpha (in + k * 4, opaqueOut + k * opaqueStride, 1, opaqueStride);
-            }
-
-#if TARNWICK_BOOT_WARP_SSE2
-            // Four moving pixels at a time: the same operations on each, side by side.
-            const __m128 strength4 = _mm_set1_ps (strength);
-            const __m128 row4 = _mm_set1_ps (row), rowShift4 = _mm_set1_ps (rowShift);
-            const __m128 edge4 = _mm_set1_ps (kUpperEdgeRow), zero4 = _mm_setzero_ps();
-            const __m128 maxU4 = _mm_set1_ps (maxU), maxV4 = _mm_set1_ps (maxV), half4 = _mm_set1_ps (0.5f);
-            const __m128 cf4 = _mm_set1_ps (cf);
-            const __m128 cornerX4 = _mm_set1_ps (cornerX), cornerY4 = _mm_set1_ps (cornerY);
-            const __m128 originX4 = _mm_set1_ps (originX), originY4 = _mm_set1_ps (originY);
-            while (i + 4 <= w)
-            {
-                const __m128 weight4 = _mm_mul_ps (strength4, _mm_loadu_ps (rowWeights + i));
-                if (_mm_movemask_ps (_mm_cmple_ps (weight4, zero4)) != 0)
-                    break;
-
-                const __m128 sampleX = _mm_add_ps (_mm_loadu_ps (columns.data() + i),
-                                                   _mm_mul_ps (weight4, _mm_loadu_ps (columnShifts.data() + i)));
-                __m128 sampleY = _mm_add_ps (row4, _mm_mul_ps (weight4, rowShift4));
-                if (onTheFace)
-                    sampleY = _mm_max_ps (sampleY, edge4);
-                const __m128 u =
-                    _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (_mm_add_ps (sampleX, cornerX4), cf4), originX4), half4);
-                const __m128 v =
-                    _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (_mm_add_ps (sampleY, cornerY4), cf4), originY4), half4);
-                // Whole parts by truncation and what is left, as (int) u and u - (float) x0 give them.
-                const __m128 uLimited = _mm_min_ps (_mm_max_ps (u, zero4), maxU4);
-                const __m128 vLimited = _mm_min_ps (_mm_max_ps (v, zero4), maxV4);
-                const __m128i x0 = _mm_cvttps_epi32 (uLimited), y0 = _mm_cvttps_epi32 (vLimited);
-                alignas (16) std::int32_t xs[4], ys[4];
-                alignas (16) float fxs[4], fys[4];
-                _mm_store_si128 (reinterpret_cast<__m128i*> (xs), x0);
-                _mm_store_si128 (reinterpret_cast<__m128i*> (ys), y0);
-                _mm_store_ps (fxs, _mm_sub_ps (uLimited, _mm_cvtepi32_ps (x0)));
-                _mm_store_ps (fys, _mm_sub_ps (vLimited, _mm_cvtepi32_ps (y0)));
-                for (int k = 0; k < 4; ++k)
-                    moveTo (i + k, xs[k], ys[k], fxs[k], fys[k]);
-                i += 4;
-            }
-#endif
-            for (; i < w; ++i)
-            {
-                const float weight = strength * rowWeights[i];
-                if (weight <= 0.0f)
-                    break;
-
-                const float sampleX = columns[(size_t)i] + weight * columnShifts[(size_t)i];
-                float sampleY = row + weight * rowShift;
-                if (onTheFace)
-                    sampleY = std::max (sampleY, kUpperEdgeRow);
-
-                const float u = juce::jlimit (0.0f, maxU, (sampleX + cornerX) * cf - originX - 0.5f);
-                const float v = juce::jlimit (0.0f, maxV, (sampleY + cornerY) * cf - originY - 0.5f);
-                const int x0 = (int)u, y0 = (int)v;
-                moveTo (i, x0, y0, u - (float)x0, v - (float)y0);
-            }
-        }
+        const RowPixels pixels{weights.data() + (size_t)j * (size_t)w, src.getLinePointer (j), dst.getLinePointer (j),
+                               opaque ? opaque->getLinePointer (j) : nullptr, opaque ? opaque->pixelStride : 0};
+        warpRow (geometry, rowWarpFor (geometry, j), source, pixels, w);
     }
 }
 
@@ -314,7 +382,7 @@ void BootWarpCache::update (const juce::Image& bootImage,
 {
     if (source != &bootImage || pixelsPerArtUnit != newPixelsPerArtUnit)
     {
-        *this = BootWarpCache {};
+        *this = BootWarpCache{};
         source = &bootImage;
         pixelsPerArtUnit = newPixelsPerArtUnit;
         const auto origin = bootPixelOrigin (newPixelsPerArtUnit);
@@ -338,7 +406,7 @@ void BootWarpCache::update (const juce::Image& bootImage,
     }
 
     // Exact comparison on purpose: any change of the stick warps again, and not-a-number never matches.
-    if (! (stick.x == warpedX && stick.y == warpedY))
+    if (!(stick.x == warpedX && stick.y == warpedY))
     {
         warpedX = stick.x;
         warpedY = stick.y;

@@ -1,8 +1,8 @@
 #include "DelayEngine.h"
 
-#include "FastMath.h"
 #include "Rounding.h"
 #include "SampleRuns.h"
+#include "SpanKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,26 +15,6 @@ namespace
 int samplesFor (double seconds, double sampleRate, int atLeast)
 {
     return std::max (atLeast, static_cast<int> (nearest (seconds * sampleRate)));
-}
-
-// What enters the history: a non-finite sample becomes silence, and absurd levels (beyond +120 dBFS) are
-// limited so the feedback filters cannot overflow into inf and NaN.
-float historySampleFor (float x)
-{
-    constexpr float kLimit = 1.0e6f;
-    if (!std::isfinite (x))
-        return 0.0f;
-    return x > kLimit ? kLimit : (x < -kLimit ? -kLimit : x);
-}
-
-// The input level for the singer-level follower: 20 log10 |x| (as ln |x| times 20 / ln 10), or -200 dB for
-// silence. A NaN or infinite sample counts as silence, so it can neither pin the peak nor stall the envelope.
-inline float levelDbOf (float x)
-{
-    const float magnitude = std::fabs (x);
-    const bool measurable = magnitude > 1e-10f && magnitude <= std::numeric_limits<float>::max();
-    const float level = 8.68588963806503655f * tarnwick::fastmath::log (measurable ? magnitude : 1.0f);
-    return measurable ? level : -200.0f;
 }
 } // namespace
 
@@ -197,14 +177,8 @@ void DelayEngine::setLevelTargets()
 
 void DelayEngine::readChunkInput (const float* left, const float* right, int numSamples)
 {
-    float* const x = mono.data();
-    for (int j = 0; j < numSamples; ++j)
-        x[j] = right != nullptr ? (left[j] + right[j]) * 0.5f : left[j];
     // The follower's input levels (the envelope follows span by span), and what enters the history.
-    for (int j = 0; j < numSamples; ++j)
-        envelopes[static_cast<size_t> (j)] = levelDbOf (x[j]);
-    for (int j = 0; j < numSamples; ++j)
-        chunkHistory[static_cast<size_t> (j)] = historySampleFor (x[j]);
+    tarnwick::spankernels::readChunkInput (left, right, numSamples, mono.data(), envelopes.data(), chunkHistory.data());
 }
 
 void DelayEngine::processSpan (int start, int count, float* left, float* right, const float* dryRight)

@@ -65,6 +65,14 @@ struct DelayEngine
 private:
     void updateRelease (double tempo);
 
+    // The steps of startVoice: a free slot (or the one to steal), the gear row's recipe (delay, offset, gains,
+    // paths, pitch readers, filters), the voice's running state from now on, and a fade of the oldest other voice
+    // when every slot is busy.
+    int slotForNewVoice() const;
+    void setUpVoice (EchoVoice& voice, int row);
+    void restartVoice (EchoVoice& voice);
+    void fadeOldestWhenFull (int newSlot);
+
     // The steps of processChunk: the voice for the gear and tempo, the wet and dry targets, the chunk's input
     // (mono, the follower's levels, the history values), then span by span.
     void chooseVoice (double tempo);

@@ -1,9 +1,9 @@
 // Starting and running the echo voices of DelayEngine.
 #include "DelayEngine.h"
 
-#include "FastMath.h"
 #include "Rounding.h"
 #include "SampleRuns.h"
+#include "SpanKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,15 +107,25 @@ void DelayEngine::startVoice (int row)
     if (currentVoice >= 0 && voices[currentVoice].active)
         voices[currentVoice].fadeOutStart = sampleCounter;
 
-    int slot = -1;
-    for (int s = 0; s < kNumVoices && slot < 0; ++s)
-        if (!voices[s].active)
-            slot = s;
-    if (slot < 0)
-        slot = slotToSteal (voices, kNumVoices, currentVoice);
-
-    const auto& gear = kGearSettings[static_cast<size_t> (row)];
+    const int slot = slotForNewVoice();
     auto& voice = voices[slot];
+    setUpVoice (voice, row);
+    restartVoice (voice);
+    currentVoice = slot;
+    fadeOldestWhenFull (slot);
+}
+
+int DelayEngine::slotForNewVoice() const
+{
+    for (int s = 0; s < kNumVoices; ++s)
+        if (!voices[s].active)
+            return s;
+    return slotToSteal (voices, kNumVoices, currentVoice);
+}
+
+void DelayEngine::setUpVoice (EchoVoice& voice, int row)
+{
+    const auto& gear = kGearSettings[static_cast<size_t> (row)];
     voice.active = true;
     voice.gearIndex = row;
     voice.delaySamples = delaySamplesFor (row, clampTempo (bpm));
@@ -148,38 +158,41 @@ void DelayEngine::startVoice (int row)
         for (auto& reader : voice.readers)
             reader.setup (gear.pitchSemitones, d, grainLength, searchRange, correlationLength, correlationStep);
 
-    voice.startIndex = sampleCounter;
-    voice.silentCount = 0;
-    voice.fadeOutStart = EchoVoice::kNotFading;
-    voice.fadeCountdown = -1;
-
     for (int c = 0; c < 2; ++c)
     {
         voice.highPass[c].makeHighPass (sampleRate, gear.highPassHz);
         voice.lowPass[c].makeLowPass (sampleRate, gear.lowPassHz);
     }
+}
+
+void DelayEngine::restartVoice (EchoVoice& voice)
+{
+    voice.startIndex = sampleCounter;
+    voice.silentCount = 0;
+    voice.fadeOutStart = EchoVoice::kNotFading;
+    voice.fadeCountdown = -1;
+
     voice.diffuser.clear();
     voice.sideAllpass.clear();
     voice.smearStages[0].clear();
     voice.smearStages[1].clear();
     // The rings keep their old contents: every read before startIndex gives 0.
+}
 
-    currentVoice = slot;
-
+void DelayEngine::fadeOldestWhenFull (int newSlot)
+{
     // With every slot busy, fade the oldest other voice out now, so the next change finds a free slot.
-    bool anyFree = false;
     for (const auto& v : voices)
-        anyFree = anyFree || !v.active;
-    if (!anyFree)
-    {
-        int oldest = -1;
-        for (int s = 0; s < kNumVoices; ++s)
-            if (s != slot && voices[s].fadeCountdown == -1 &&
-                (oldest < 0 || voices[s].startIndex < voices[oldest].startIndex))
-                oldest = s;
-        if (oldest >= 0)
-            voices[oldest].fadeCountdown = fadeLength;
-    }
+        if (!v.active)
+            return;
+
+    int oldest = -1;
+    for (int s = 0; s < kNumVoices; ++s)
+        if (s != newSlot && voices[s].fadeCountdown == -1 &&
+            (oldest < 0 || voices[s].startIndex < voices[oldest].startIndex))
+            oldest = s;
+    if (oldest >= 0)
+        voices[oldest].fadeCountdown = fadeLength;
 }
 
 void DelayEngine::processVoice (EchoVoice& voice, int64_t n, float envelope, float& outLeft, float& outRight)
@@ -341,8 +354,7 @@ void DelayEngine::feedLoop (EchoVoice& voice, VoiceSpan& work, int count)
     for (int j = 0; j < count; ++j)
         x[j] = in[j] + feedback * fbLeft[j];
     if (voice.saturate)
-        for (int j = 0; j < count; ++j)
-            x[j] = 0.7f * tarnwick::fastmath::tanh (x[j] / 0.7f);
+        tarnwick::spankernels::saturate (x, count);
     if (voice.smear)
     {
         // Mid loop through the smear allpasses; a side signal recirculates on its own through ring 1.
@@ -418,8 +430,7 @@ int DelayEngine::applyGains (EchoVoice& voice, VoiceSpan& work, int64_t n0, int 
     float* const gain = work.gain;
     const float coefficient = voice.duckCoefficient, level = voice.level;
     if (coefficient != 0.0f)
-        for (int j = 0; j < count; ++j)
-            gain[j] = tarnwick::fastmath::exp (coefficient * envelope[j]) * level;
+        tarnwick::spankernels::duckGains (coefficient, level, envelope, count, gain);
     else
         tarnwick::fillSamples (gain, count, level);
 

@@ -1,7 +1,12 @@
 #include "PitchShiftReader.h"
 
+#include "PitchShiftKernels.h"
+
 #include <algorithm>
 #include <cmath>
+
+using tarnwick::pitchkernels::correlateCandidates;
+using tarnwick::pitchkernels::interpolateHeads;
 
 namespace
 {
@@ -87,94 +92,6 @@ void gather (const RingView& ring, int64_t first, int step, int count, double* o
             pos -= ring.length;
     }
 }
-
-// For every candidate q = 0 ... lastCandidate: the cross-correlation of the window candidates + lastCandidate - q
-// with the reference, and that window's energy, over gridCount samples. Each sum runs in eight lanes (j mod 8),
-// so the additions do not wait on each other; lanes l and l + 4 are added, then the four pairwise, then the rest
-// of the window in order. Vectors of two doubles, or of four where the processor has AVX2 (on plain SSE2 a
-// four-double vector is split through memory): both add in exactly this order, so the scores agree bit for bit.
-typedef double Double2 __attribute__ ((vector_size (16)));
-typedef double Double4 __attribute__ ((vector_size (32)));
-
-template <typename Vector>
-__attribute__ ((always_inline)) inline void correlateWith (const double* candidates,
-                                                           const double* reference,
-                                                           int gridCount,
-                                                           int lastCandidate,
-                                                           double* crossOut,
-                                                           double* energyOut)
-{
-    constexpr int kWidth = sizeof (Vector) / sizeof (double);
-    constexpr int kVectors = 8 / kWidth;
-    for (int q = 0; q <= lastCandidate; ++q)
-    {
-        const double* a = candidates + (lastCandidate - q);
-        Vector cross[kVectors] = {}, energy[kVectors] = {};
-        int j = 0;
-        for (; j + 8 <= gridCount; j += 8)
-        {
-            for (int v = 0; v < kVectors; ++v)
-            {
-                Vector x, y;
-                __builtin_memcpy (&x, a + j + v * kWidth, sizeof (x));
-                __builtin_memcpy (&y, reference + j + v * kWidth, sizeof (y));
-                cross[v] += x * y;
-                energy[v] += x * x;
-            }
-        }
-        // Lane l of the eight is element l % kWidth of vector l / kWidth; read out element by element, so no
-        // vector is stored to the stack (where a 32-byte one could meet MinGW-w64's 16-byte stack alignment).
-        auto lane = [] (const Vector* sums, int l) { return sums[l / kWidth][l % kWidth]; };
-        double c = ((lane (cross, 0) + lane (cross, 4)) + (lane (cross, 1) + lane (cross, 5))) +
-                   ((lane (cross, 2) + lane (cross, 6)) + (lane (cross, 3) + lane (cross, 7)));
-        double e = ((lane (energy, 0) + lane (energy, 4)) + (lane (energy, 1) + lane (energy, 5))) +
-                   ((lane (energy, 2) + lane (energy, 6)) + (lane (energy, 3) + lane (energy, 7)));
-        for (; j < gridCount; ++j)
-        {
-            c += a[j] * reference[j];
-            e += a[j] * a[j];
-        }
-        crossOut[q] = c;
-        energyOut[q] = e;
-    }
-}
-
-using CorrelateFunction = void (*) (const double*, const double*, int, int, double*, double*);
-
-void correlateTwoWide (const double* candidates,
-                       const double* reference,
-                       int gridCount,
-                       int lastCandidate,
-                       double* crossOut,
-                       double* energyOut)
-{
-    correlateWith<Double2> (candidates, reference, gridCount, lastCandidate, crossOut, energyOut);
-}
-
-#if defined(__x86_64__)
-__attribute__ ((target ("avx2"))) void correlateFourWide (const double* candidates,
-                                                          const double* reference,
-                                                          int gridCount,
-                                                          int lastCandidate,
-                                                          double* crossOut,
-                                                          double* energyOut)
-{
-    correlateWith<Double4> (candidates, reference, gridCount, lastCandidate, crossOut, energyOut);
-}
-#endif
-
-CorrelateFunction correlateForThisProcessor()
-{
-#if defined(__x86_64__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports ("avx2"))
-        return correlateFourWide;
-#endif
-    return correlateTwoWide;
-}
-
-// Chosen once, when the library is loaded, on every platform alike (so not through ifunc, which only ELF has).
-const CorrelateFunction correlateCandidates = correlateForThisProcessor();
 
 double gridEnergy (const RingView& ring, int64_t start, int step, int count)
 {
@@ -271,7 +188,7 @@ void playHead (const RingView& view,
 }
 
 // Both heads at once, one in each lane, so each step of the interpolation serves the two.
-typedef double HeadPair __attribute__ ((vector_size (16)));
+using tarnwick::pitchkernels::HeadPair;
 typedef int32_t HeadIndexPair __attribute__ ((vector_size (8)));
 
 // The longest run playBothHeads takes at once.
@@ -280,113 +197,6 @@ constexpr int kMaxRun = 64;
 // What a head reads while its taps all lie before the voice's start.
 constexpr int kMaxSilentTaps = 256;
 const float kSilentTaps[kMaxSilentTaps] = {};
-
-// The interpolation of both heads over a run, from their taps (taps[h] + whole[h][k] is head h's first tap
-// for sample k), fractions and window weights: each sample's two values summed into out. With AVX2 two samples
-// share one vector of four, which takes the same steps in each lane.
-template <int kSamplesAtOnce> struct LanesFor;
-template <> struct LanesFor<1>
-{
-    typedef double Type __attribute__ ((vector_size (16)));
-};
-template <> struct LanesFor<2>
-{
-    typedef double Type __attribute__ ((vector_size (32)));
-};
-
-template <int kSamplesAtOnce>
-__attribute__ ((always_inline)) inline void interpolateHeadsWith (const float* const* taps,
-                                                                  const int* wholeA,
-                                                                  const int* wholeB,
-                                                                  const HeadPair* fraction,
-                                                                  const double* weightsA,
-                                                                  const double* weightsB,
-                                                                  int run,
-                                                                  float* out)
-{
-    using Lanes = typename LanesFor<kSamplesAtOnce>::Type;
-    int k = 0;
-    for (; k + kSamplesAtOnce <= run; k += kSamplesAtOnce)
-    {
-        Lanes p0, p1, p2, p3, t, weight;
-        for (int s = 0; s < kSamplesAtOnce; ++s)
-        {
-            const float* const a = taps[0] + wholeA[k + s];
-            const float* const b = taps[1] + wholeB[k + s];
-            p0[2 * s] = a[0];
-            p0[2 * s + 1] = b[0];
-            p1[2 * s] = a[1];
-            p1[2 * s + 1] = b[1];
-            p2[2 * s] = a[2];
-            p2[2 * s + 1] = b[2];
-            p3[2 * s] = a[3];
-            p3[2 * s + 1] = b[3];
-            t[2 * s] = fraction[k + s][0];
-            t[2 * s + 1] = fraction[k + s][1];
-            weight[2 * s] = weightsA[k + s];
-            weight[2 * s + 1] = weightsB[k + s];
-        }
-        const Lanes c3 = 1.5 * (p1 - p2) + 0.5 * (p3 - p0);
-        const Lanes c2 = p0 - 2.5 * p1 + 2.0 * p2 - 0.5 * p3;
-        const Lanes c1 = 0.5 * (p2 - p0);
-        const Lanes value = weight * (((c3 * t + c2) * t + c1) * t + p1);
-        for (int s = 0; s < kSamplesAtOnce; ++s)
-            out[k + s] = static_cast<float> (value[2 * s] + value[2 * s + 1]);
-    }
-    for (; k < run; ++k)
-    {
-        const float* const a = taps[0] + wholeA[k];
-        const float* const b = taps[1] + wholeB[k];
-        const HeadPair p0 = {a[0], b[0]}, p1 = {a[1], b[1]}, p2 = {a[2], b[2]}, p3 = {a[3], b[3]};
-        const HeadPair c3 = 1.5 * (p1 - p2) + 0.5 * (p3 - p0);
-        const HeadPair c2 = p0 - 2.5 * p1 + 2.0 * p2 - 0.5 * p3;
-        const HeadPair c1 = 0.5 * (p2 - p0);
-        const HeadPair weight = {weightsA[k], weightsB[k]};
-        const HeadPair value = weight * (((c3 * fraction[k] + c2) * fraction[k] + c1) * fraction[k] + p1);
-        out[k] = static_cast<float> (value[0] + value[1]);
-    }
-}
-
-using InterpolateFunction =
-    void (*) (const float* const*, const int*, const int*, const HeadPair*, const double*, const double*, int, float*);
-
-void interpolateOneSample (const float* const* taps,
-                           const int* wholeA,
-                           const int* wholeB,
-                           const HeadPair* fraction,
-                           const double* weightsA,
-                           const double* weightsB,
-                           int run,
-                           float* out)
-{
-    interpolateHeadsWith<1> (taps, wholeA, wholeB, fraction, weightsA, weightsB, run, out);
-}
-
-#if defined(__x86_64__)
-__attribute__ ((target ("avx2"))) void interpolateTwoSamples (const float* const* taps,
-                                                              const int* wholeA,
-                                                              const int* wholeB,
-                                                              const HeadPair* fraction,
-                                                              const double* weightsA,
-                                                              const double* weightsB,
-                                                              int run,
-                                                              float* out)
-{
-    interpolateHeadsWith<2> (taps, wholeA, wholeB, fraction, weightsA, weightsB, run, out);
-}
-#endif
-
-InterpolateFunction interpolateForThisProcessor()
-{
-#if defined(__x86_64__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports ("avx2"))
-        return interpolateTwoSamples;
-#endif
-    return interpolateOneSample;
-}
-
-const InterpolateFunction interpolateHeads = interpolateForThisProcessor();
 
 // The same as playHead for both heads, writing their sums to out, when each head's taps for the whole run lie in
 // one stretch of the ring after the voice's start, or all before it (nearly always); false, with nothing done,
@@ -511,103 +321,159 @@ void PitchShiftReader::readBlock (const std::vector<float>& ring,
     }
 }
 
-void PitchShiftReader::resplice (
-    int head, const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex)
+namespace
 {
-    const RingView view{ring.data(), ringLength, startIndex};
-    const int other = 1 - head;
-    const double nd = static_cast<double> (n);
+// Where a head plays at sample n: the ring sample at or before its position, and how far past it.
+struct HeadPlace
+{
+    int64_t tap;
+    double fraction;
+};
 
-    // Where the other head plays now; the new grain takes the same sub-sample phase.
-    const double otherPos = nd - (headDelay[other] - headCount[other] * rate);
-    const int64_t m = floorToInt (otherPos);
-    const double frac = otherPos - static_cast<double> (m);
+HeadPlace placeOf (const PitchShiftReader& reader, int head, int64_t n)
+{
+    const double position = static_cast<double> (n) - (reader.headDelay[head] - reader.headCount[head] * reader.rate);
+    const int64_t tap = floorToInt (position);
+    return {tap, position - static_cast<double> (tap)};
+}
 
-    // The reference window on the coarse grid, gathered once (when it fits) for its energy and the search.
-    const int gridCount = (correlationLength + correlationStep - 1) / correlationStep; // k = 0, step, ...
-    const bool referenceFits = gridCount <= kMaxReference;
-    double referenceEnergy = 0.0;
-    if (referenceFits)
-    {
-        gather (view, m, correlationStep, gridCount, referenceScratch);
-        for (int j = 0; j < gridCount; ++j)
-            referenceEnergy += referenceScratch[j] * referenceScratch[j];
-    }
-    else
-    {
-        referenceEnergy = gridEnergy (view, m, correlationStep, correlationLength);
-    }
-    headCount[head] = 0;
-    if (!(referenceEnergy > 1e-12)) // silence (or garbage) to match: start where a plain echo would
-    {
-        headDelay[head] = nominalDelay;
-        return;
-    }
+// The search for a head's new starting delay u around the nominal delay: each candidate's window (ring samples
+// n - u on) is scored by its normalised cross-correlation with the reference window (from the other head's tap
+// on), less a penalty for straying from the nominal delay. First on the coarse grid, then on every sample around
+// the coarse winner.
+struct SpliceSearch
+{
+    PitchShiftReader& reader;
+    const RingView& view;
+    int64_t n;
+    int64_t referenceStart;
+    int gridCount;         // the reference window's samples on the coarse grid
+    bool referenceFits;    // and they were gathered into the reader's scratch
+    double referenceScale; // 1 / the square root of the reference window's energy
+    double norm;           // half the search span, at least 1: the distance penalty's scale
+    int64_t lo;            // the first candidate
 
-    const double inv = 1.0 / std::sqrt (referenceEnergy);
-    const double half = searchRange * 0.5;
-    const double norm = std::max (half, 1.0);
-    const int64_t lo = floorToInt (nominalDelay - half);
-    const int64_t hi = lo + searchRange;
-
-    auto score = [&] (int64_t u, int step, double scale)
+    double score (int64_t u, int step, double scale) const
     {
-        const auto sums = windowSums (view, n - u, m, step, correlationLength);
+        const auto sums = windowSums (view, n - u, referenceStart, step, reader.correlationLength);
         return sums.cross / std::sqrt (1e-20 + sums.energy) * scale -
-               std::abs (static_cast<double> (u) - nominalDelay) * distanceWeight / norm;
-    };
-
-    double bestScore = -1e300;
-    int64_t bestU = lo;
-    const int lastCandidate = searchRange / correlationStep; // u = lo + q step for q = 0 ... lastCandidate
-    if (referenceFits && lastCandidate < kMaxCandidates && lastCandidate + gridCount <= kMaxCandidateSamples)
-    {
-        // Every candidate window lies on one grid: candidate q's sample j is grid sample j - q + lastCandidate.
-        gather (view, n - lo - static_cast<int64_t> (lastCandidate) * correlationStep, correlationStep,
-                lastCandidate + gridCount, candidateScratch);
-        correlateCandidates (candidateScratch, referenceScratch, gridCount, lastCandidate, crossScratch, energyScratch);
-        // Every score first (a loop that vectorises), then the first best.
-        const auto firstU = static_cast<double> (lo);
-        for (int q = 0; q <= lastCandidate; ++q)
-        {
-            const double u = firstU + static_cast<double> (q * correlationStep);
-            crossScratch[q] = crossScratch[q] / std::sqrt (1e-20 + energyScratch[q]) * inv -
-                              std::abs (u - nominalDelay) * distanceWeight / norm;
-        }
-        for (int q = 0; q <= lastCandidate; ++q)
-        {
-            if (crossScratch[q] > bestScore)
-            {
-                bestScore = crossScratch[q];
-                bestU = lo + static_cast<int64_t> (q) * correlationStep;
-            }
-        }
+               std::abs (static_cast<double> (u) - reader.nominalDelay) * reader.distanceWeight / norm;
     }
-    else
+
+    // The first best candidate on the coarse grid.
+    int64_t coarseBest() const
     {
-        for (int64_t u = lo; u <= hi; u += correlationStep)
+        const int lastCandidate = reader.searchRange / reader.correlationStep; // u = lo + q step, q <= lastCandidate
+        if (referenceFits && lastCandidate < PitchShiftReader::kMaxCandidates &&
+            lastCandidate + gridCount <= PitchShiftReader::kMaxCandidateSamples)
+            return coarseBestFromScratch (lastCandidate);
+
+        double bestScore = -1e300;
+        int64_t bestU = lo;
+        for (int64_t u = lo; u <= lo + reader.searchRange; u += reader.correlationStep)
         {
-            const double s = score (u, correlationStep, inv);
+            const double s = score (u, reader.correlationStep, referenceScale);
             if (s > bestScore)
             {
                 bestScore = s;
                 bestU = u;
             }
         }
+        return bestU;
     }
 
-    // Refine on every sample around the coarse winner, then place the peak of the parabola through the three.
-    const double fineInv = inv / std::sqrt (static_cast<double> (correlationStep));
-    const double s[3] = {score (bestU - 1, 1, fineInv), score (bestU, 1, fineInv), score (bestU + 1, 1, fineInv)};
-    int pick = s[1] > s[0] ? 1 : 0;
-    if (s[2] > s[pick])
-        pick = 2;
-    double f = 0.0;
-    if (pick == 1)
+    // The same from the candidates gathered side by side: every candidate window lies on one grid, candidate q's
+    // sample j being grid sample j - q + lastCandidate.
+    int64_t coarseBestFromScratch (int lastCandidate) const
     {
-        const double d = s[0] - 2.0 * s[1] + s[2];
-        if (d < 0.0)
-            f = (s[0] - s[2]) * 0.5 / d;
+        const int step = reader.correlationStep;
+        gather (view, n - lo - static_cast<int64_t> (lastCandidate) * step, step, lastCandidate + gridCount,
+                reader.candidateScratch);
+        correlateCandidates (reader.candidateScratch, reader.referenceScratch, gridCount, lastCandidate,
+                             reader.crossScratch, reader.energyScratch);
+        // Every score first (a loop that vectorises), then the first best.
+        double* scores = reader.crossScratch;
+        const double* energies = reader.energyScratch;
+        const auto firstU = static_cast<double> (lo);
+        for (int q = 0; q <= lastCandidate; ++q)
+        {
+            const double u = firstU + static_cast<double> (q * step);
+            scores[q] = scores[q] / std::sqrt (1e-20 + energies[q]) * referenceScale -
+                        std::abs (u - reader.nominalDelay) * reader.distanceWeight / norm;
+        }
+        double bestScore = -1e300;
+        int64_t bestU = lo;
+        for (int q = 0; q <= lastCandidate; ++q)
+        {
+            if (scores[q] > bestScore)
+            {
+                bestScore = scores[q];
+                bestU = lo + static_cast<int64_t> (q) * step;
+            }
+        }
+        return bestU;
     }
-    headDelay[head] = static_cast<double> (bestU - 1 + pick) + f - frac;
+
+    // Every sample next to the coarse winner scored, and the peak of the parabola through the three placed.
+    double refined (int64_t bestU) const
+    {
+        const double fineInv = referenceScale / std::sqrt (static_cast<double> (reader.correlationStep));
+        const double s[3] = {score (bestU - 1, 1, fineInv), score (bestU, 1, fineInv), score (bestU + 1, 1, fineInv)};
+        int pick = s[1] > s[0] ? 1 : 0;
+        if (s[2] > s[pick])
+            pick = 2;
+        double f = 0.0;
+        if (pick == 1)
+        {
+            const double d = s[0] - 2.0 * s[1] + s[2];
+            if (d < 0.0)
+                f = (s[0] - s[2]) * 0.5 / d;
+        }
+        return static_cast<double> (bestU - 1 + pick) + f;
+    }
+};
+
+// The reference window's energy on the coarse grid; its samples are gathered into the reader's scratch for the
+// search when they fit.
+double referenceEnergy (PitchShiftReader& reader, const RingView& view, int64_t start, int gridCount)
+{
+    if (gridCount > PitchShiftReader::kMaxReference)
+        return gridEnergy (view, start, reader.correlationStep, reader.correlationLength);
+
+    gather (view, start, reader.correlationStep, gridCount, reader.referenceScratch);
+    double energy = 0.0;
+    for (int j = 0; j < gridCount; ++j)
+        energy += reader.referenceScratch[j] * reader.referenceScratch[j];
+    return energy;
+}
+} // namespace
+
+void PitchShiftReader::resplice (
+    int head, const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex)
+{
+    const RingView view{ring.data(), ringLength, startIndex};
+
+    // The new grain starts where its waveform best matches what the other head plays now, at the same sub-sample
+    // phase.
+    const HeadPlace other = placeOf (*this, 1 - head, n);
+    const int gridCount = (correlationLength + correlationStep - 1) / correlationStep; // k = 0, step, ...
+    const double energy = referenceEnergy (*this, view, other.tap, gridCount);
+    headCount[head] = 0;
+    if (!(energy > 1e-12)) // silence (or garbage) to match: start where a plain echo would
+    {
+        headDelay[head] = nominalDelay;
+        return;
+    }
+
+    const double half = searchRange * 0.5;
+    const SpliceSearch search{*this,
+                              view,
+                              n,
+                              other.tap,
+                              gridCount,
+                              gridCount <= kMaxReference,
+                              1.0 / std::sqrt (energy),
+                              std::max (half, 1.0),
+                              floorToInt (nominalDelay - half)};
+    headDelay[head] = search.refined (search.coarseBest()) - other.fraction;
 }
