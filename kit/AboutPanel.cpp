@@ -11,13 +11,13 @@ namespace kw
 {
 namespace
 {
-    void setUpLabel (juce::Label& label, const juce::String& text, const juce::Font& font, juce::Colour colour)
-    {
-        label.setText (text, juce::dontSendNotification);
-        label.setFont (font);
-        label.setColour (juce::Label::textColourId, colour);
-        label.setJustificationType (juce::Justification::centred);
-    }
+void setUpLabel (juce::Label& label, const juce::String& text, const juce::Font& font, juce::Colour colour)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setFont (font);
+    label.setColour (juce::Label::textColourId, colour);
+    label.setJustificationType (juce::Justification::centred);
+}
 } // namespace
 
 EditorBase::AboutPanel::AboutPanel()
@@ -26,8 +26,8 @@ EditorBase::AboutPanel::AboutPanel()
 }
 
 EditorBase::AboutPanel::AboutPanel (const juce::String& makerWebAddress)
-    : linkAddress (makerWebAddress),
-      linkHost (safeWebAddressHost (makerWebAddress))
+    : linkAddress (makerWebAddress)
+    , linkHost (safeWebAddressHost (makerWebAddress))
 {
     setOpaque (true);
     setLookAndFeel (&lookAndFeel);
@@ -40,7 +40,7 @@ EditorBase::AboutPanel::AboutPanel (const juce::String& makerWebAddress)
     setUpLabel (versionLabel, juce::String ("Version ") + kProductVersion, plainFont (13.0f), palette::textDim);
     setUpLabel (makerLabel, juce::String ("Free, from ") + kMakerName + ".", plainFont (14.0f), palette::textDim);
 
-    for (auto* label : { &titleLabel, &versionLabel, &makerLabel })
+    for (auto* label : {&titleLabel, &versionLabel, &makerLabel})
         addAndMakeVisible (*label);
 
     closeButton.setButtonText ("Close");

@@ -1,10 +1,10 @@
 #include "kit/ArtButton.h"
 
+#include "kit/ArtEntry.h"
+#include "kit/ArtStore.h"
 #include "kit/ButtonFrames.h"
 #include "kit/GlyphText.h"
 #include "kit/Palette.h"
-#include "kit/ArtEntry.h"
-#include "kit/ArtStore.h"
 #include "kit/Skin.h"
 
 #include <algorithm>
@@ -42,7 +42,8 @@ void ArtButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlight
     const auto frameCount = skin->description.frames ("button", 2);
     const auto drawnOn = shouldDrawButtonAsDown || getToggleState();
 
-    buttonArt->drawFrame (g, bounds, physicalScale, buttonFrameIndex (frameCount, drawnOn, shouldDrawButtonAsHighlighted), frameCount);
+    buttonArt->drawFrame (g, bounds, physicalScale,
+                          buttonFrameIndex (frameCount, drawnOn, shouldDrawButtonAsHighlighted), frameCount);
 
     auto* wordsArt = skin->find ("words");
 
@@ -54,18 +55,12 @@ void ArtButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlight
 
     const auto padX = 0.1f * bounds.getWidth();
     const auto padY = 0.3f * bounds.getHeight();
-    const juce::Rectangle<float> textArea (bounds.getX() + padX,
-                                           bounds.getY() + padY,
+    const juce::Rectangle<float> textArea (bounds.getX() + padX, bounds.getY() + padY,
                                            std::max (bounds.getWidth() - 2.0f * padX, 0.0f),
                                            std::max (bounds.getHeight() - 2.0f * padY, 0.0f));
 
     // The plain-text colour follows the toggle state only, not the pressed state.
-    drawGlyphText (g,
-                   *skin,
-                   getButtonText(),
-                   textArea,
-                   juce::Justification::centred,
-                   physicalScale,
+    drawGlyphText (g, *skin, getButtonText(), textArea, juce::Justification::centred, physicalScale,
                    getToggleState() ? palette::background : palette::text);
 }
 } // namespace kw

@@ -10,7 +10,7 @@ inline int buttonFrameIndex (int frameCount, bool isOn, bool isHighlighted)
 {
     auto frame = isOn ? 1 : 0;
 
-    if (frameCount > 2 && isHighlighted && ! isOn)
+    if (frameCount > 2 && isHighlighted && !isOn)
         frame = 2;
 
     return std::min (frame, frameCount - 1);

@@ -7,11 +7,13 @@ namespace kw
 {
 int nextRadioGroupId()
 {
-    static std::atomic<int> counter { 39680 };
+    static std::atomic<int> counter{39680};
     return counter.fetch_add (1);
 }
 
-ButtonGroup::ButtonGroup (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, const juce::String& title)
+ButtonGroup::ButtonGroup (juce::AudioProcessorValueTreeState& state,
+                          const juce::String& parameterId,
+                          const juce::String& title)
 {
     setTitle (title);
     setDescription (title);
@@ -45,15 +47,14 @@ ButtonGroup::ButtonGroup (juce::AudioProcessorValueTreeState& state, const juce:
         button->onClick = [this, i]
         {
             if (attachment != nullptr && buttons[i]->getToggleState())
-                attachment->setValueAsCompleteGesture ((float) i);
+                attachment->setValueAsCompleteGesture ((float)i);
         };
 
         addAndMakeVisible (button);
     }
 
-    attachment = std::make_unique<juce::ParameterAttachment> (*parameter,
-                                                              [this] (float plainValue) { updateToggleStates (plainValue); },
-                                                              state.undoManager);
+    attachment = std::make_unique<juce::ParameterAttachment> (
+        *parameter, [this] (float plainValue) { updateToggleStates (plainValue); }, state.undoManager);
     attachment->sendInitialUpdate();
 }
 

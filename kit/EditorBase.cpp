@@ -14,21 +14,24 @@ namespace kw
 {
 namespace
 {
-    const ArtSource kNoResources { nullptr, 0, nullptr };
+const ArtSource kNoResources{nullptr, 0, nullptr};
 
-    bool isPresent (const ArtEntry* entry)
-    {
-        return entry != nullptr && entry->maxScale > 0;
-    }
+bool isPresent (const ArtEntry* entry)
+{
+    return entry != nullptr && entry->maxScale > 0;
+}
 } // namespace
 
-EditorBase::EditorBase (juce::AudioProcessor& processorToEdit, const ArtSource& source, int designWidthToUse, int designHeightToUse)
-    : juce::AudioProcessorEditor (processorToEdit),
-      artCache (ArtStoreCache::getShared()),
-      skin (artCache->getOrCreate (source)->makeSkin()),
-      logo (kMakerName),
-      designWidth (designWidthToUse),
-      designHeight (designHeightToUse)
+EditorBase::EditorBase (juce::AudioProcessor& processorToEdit,
+                        const ArtSource& source,
+                        int designWidthToUse,
+                        int designHeightToUse)
+    : juce::AudioProcessorEditor (processorToEdit)
+    , artCache (ArtStoreCache::getShared())
+    , skin (artCache->getOrCreate (source)->makeSkin())
+    , logo (kMakerName)
+    , designWidth (designWidthToUse)
+    , designHeight (designHeightToUse)
 {
     lookAndFeel.skin = &skin;
     setLookAndFeel (&lookAndFeel);
@@ -76,8 +79,7 @@ bool EditorBase::hasPanelPicture() const
 juce::Rectangle<int> EditorBase::contentRect() const
 {
     if (hasPanelPicture() || skin.description.hasLayout ("content"))
-        return layoutRect ("content",
-                           { 12.0f, 30.0f, (float) (designWidth - 24), (float) (designHeight - 42) });
+        return layoutRect ("content", {12.0f, 30.0f, (float)(designWidth - 24), (float)(designHeight - 42)});
 
     // Below the plain title bar, with a margin all round.
     const auto box = designBox();
@@ -85,10 +87,8 @@ juce::Rectangle<int> EditorBase::contentRect() const
     const auto titleHeight = juce::roundToInt (30.0f * s);
     const auto margin = juce::roundToInt (12.0f * s);
 
-    return { box.getX() + margin,
-             box.getY() + titleHeight + margin,
-             std::max (0, box.getWidth() - 2 * margin),
-             std::max (0, std::max (0, box.getHeight() - titleHeight) - 2 * margin) };
+    return {box.getX() + margin, box.getY() + titleHeight + margin, std::max (0, box.getWidth() - 2 * margin),
+            std::max (0, std::max (0, box.getHeight() - titleHeight) - 2 * margin)};
 }
 
 juce::Rectangle<int> EditorBase::logoRect() const
@@ -101,10 +101,8 @@ juce::Rectangle<int> EditorBase::logoRect() const
     const auto s = uiScale();
     const auto side = juce::roundToInt (24.0f * s);
 
-    return { box.getX() + juce::roundToInt (s * (float) (designWidth - 36)),
-             box.getY() + juce::roundToInt (3.0f * s),
-             side,
-             side };
+    return {box.getX() + juce::roundToInt (s * (float)(designWidth - 36)), box.getY() + juce::roundToInt (3.0f * s),
+            side, side};
 }
 
 //==============================================================================
@@ -159,9 +157,7 @@ void EditorBase::paintFace (juce::Graphics& g)
     const auto s = uiScale();
     const auto titleHeight = juce::roundToInt (30.0f * s);
     const auto margin = juce::roundToInt (12.0f * s);
-    juce::Rectangle<int> textArea (box.getX() + margin,
-                                   box.getY(),
-                                   std::max (0, box.getWidth() - 2 * margin),
+    juce::Rectangle<int> textArea (box.getX() + margin, box.getY(), std::max (0, box.getWidth() - 2 * margin),
                                    std::max (0, std::min (titleHeight, box.getHeight())));
 
     g.setColour (palette::text);
@@ -173,7 +169,7 @@ void EditorBase::paintFace (juce::Graphics& g)
         // The version and the separator stop short of the badge.
         const auto right = logo.getX() - juce::roundToInt (6.0f * s);
         const auto left = std::min (textArea.getX(), right);
-        textArea = { left, textArea.getY(), right - left, textArea.getHeight() };
+        textArea = {left, textArea.getY(), right - left, textArea.getHeight()};
     }
 
     g.setColour (palette::textDim);
@@ -193,7 +189,7 @@ void EditorBase::paintBackdrop (juce::Graphics& g)
 
     const auto& tile = backdrop->imageFor (skin.physicalScale (g));
 
-    if (! tile.isValid())
+    if (!tile.isValid())
         return;
 
     g.setTiledImageFill (tile, 0, 0, 1.0f);
@@ -202,19 +198,16 @@ void EditorBase::paintBackdrop (juce::Graphics& g)
     // Darken the spare window around the face towards the corners, only when there is noticeable spare room.
     const auto box = designBox();
     const auto bounds = getLocalBounds();
-    const auto faceHalfDiagonal = std::hypot ((float) box.getWidth(), (float) box.getHeight()) / 2.0f;
-    const auto editorHalfDiagonal = std::hypot ((float) bounds.getWidth(), (float) bounds.getHeight()) / 2.0f;
+    const auto faceHalfDiagonal = std::hypot ((float)box.getWidth(), (float)box.getHeight()) / 2.0f;
+    const auto editorHalfDiagonal = std::hypot ((float)bounds.getWidth(), (float)bounds.getHeight()) / 2.0f;
 
     if (faceHalfDiagonal * 1.02f >= editorHalfDiagonal)
         return;
 
     const auto centre = bounds.toFloat().getCentre();
-    juce::ColourGradient vignette (juce::Colours::transparentBlack,
-                                   centre,
-                                   juce::Colour (0x4d000000u),
-                                   centre.translated (0.0f, editorHalfDiagonal),
-                                   true);
-    vignette.addColour (juce::jlimit (0.001, 0.999, (double) (faceHalfDiagonal / editorHalfDiagonal)),
+    juce::ColourGradient vignette (juce::Colours::transparentBlack, centre, juce::Colour (0x4d000000u),
+                                   centre.translated (0.0f, editorHalfDiagonal), true);
+    vignette.addColour (juce::jlimit (0.001, 0.999, (double)(faceHalfDiagonal / editorHalfDiagonal)),
                         juce::Colours::transparentBlack);
     g.setGradientFill (vignette);
     g.fillAll();
@@ -254,7 +247,7 @@ void EditorBase::setInitialSize()
     setResizeLimits (designWidth, designHeight, 6000, 6000);
 
     const auto s = initialScaleFor (designWidth, designHeight);
-    setSize (juce::roundToInt ((float) designWidth * s), juce::roundToInt ((float) designHeight * s));
+    setSize (juce::roundToInt ((float)designWidth * s), juce::roundToInt ((float)designHeight * s));
 }
 
 float EditorBase::initialScaleFor (int designWidthToFit, int designHeightToFit)

@@ -19,8 +19,7 @@ class ArtStoreCache;
 // is none), carries the maker's logo badge and its About panel, and installs the kit look on the editor.
 // A derived editor lays out its own controls in layoutContent and calls setInitialSize last in its constructor.
 // Message thread only.
-class EditorBase : public juce::AudioProcessorEditor,
-                   public juce::Timer
+class EditorBase : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
     struct LogoBadge;

@@ -1,25 +1,25 @@
 #include "kit/GlyphText.h"
 
-#include "kit/Fonts.h"
 #include "kit/ArtEntry.h"
 #include "kit/ArtStore.h"
+#include "kit/Fonts.h"
 #include "kit/Skin.h"
 
 namespace kw
 {
 namespace
 {
-    float drawPlainText (juce::Graphics& g,
-                         const juce::String& text,
-                         const juce::Rectangle<float>& area,
-                         juce::Justification justification,
-                         juce::Colour colour)
-    {
-        g.setColour (colour);
-        g.setFont (plainFont (area.getHeight()));
-        g.drawText (text, area, justification, false);
-        return area.getWidth();
-    }
+float drawPlainText (juce::Graphics& g,
+                     const juce::String& text,
+                     const juce::Rectangle<float>& area,
+                     juce::Justification justification,
+                     juce::Colour colour)
+{
+    g.setColour (colour);
+    g.setFont (plainFont (area.getHeight()));
+    g.drawText (text, area, justification, false);
+    return area.getWidth();
+}
 } // namespace
 
 float drawGlyphText (juce::Graphics& g,
@@ -39,7 +39,7 @@ float drawGlyphText (juce::Graphics& g,
     const auto orderVar = skin.description.lookup ("glyphs.order");
     const auto order = orderVar.isVoid() ? juce::String (kDefaultGlyphOrder) : orderVar.toString();
 
-    if (! image.isValid() || order.isEmpty())
+    if (!image.isValid() || order.isEmpty())
         return drawPlainText (g, text, area, justification, fallbackColour);
 
     // Strip pixels; cells left over at the right edge of a strip that does not divide evenly are never drawn.
@@ -50,8 +50,8 @@ float drawGlyphText (juce::Graphics& g,
         return drawPlainText (g, text, area, justification, fallbackColour);
 
     const auto drawnHeight = area.getHeight();
-    const auto drawnCellWidth = area.getHeight() / (float) cellHeight * (float) cellWidth;
-    const auto totalWidth = (float) text.length() * drawnCellWidth;
+    const auto drawnCellWidth = area.getHeight() / (float)cellHeight * (float)cellWidth;
+    const auto totalWidth = (float)text.length() * drawnCellWidth;
 
     auto x = area.getX();
 
@@ -63,7 +63,7 @@ float drawGlyphText (juce::Graphics& g,
     juce::Graphics::ScopedSaveState saved (g);
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
     {
         auto cell = order.indexOfChar (*p);
 
@@ -72,8 +72,9 @@ float drawGlyphText (juce::Graphics& g,
 
         if (cell >= 0)
         {
-            const auto cellImage = image.getClippedImage ({ cell * cellWidth, 0, cellWidth, cellHeight });
-            g.drawImage (cellImage, { x, area.getY(), drawnCellWidth, drawnHeight }, juce::RectanglePlacement::stretchToFit);
+            const auto cellImage = image.getClippedImage ({cell * cellWidth, 0, cellWidth, cellHeight});
+            g.drawImage (cellImage, {x, area.getY(), drawnCellWidth, drawnHeight},
+                         juce::RectanglePlacement::stretchToFit);
         }
 
         // A character without a cell still takes its width, so the text keeps its spacing.

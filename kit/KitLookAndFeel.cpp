@@ -1,11 +1,11 @@
 #include "kit/KitLookAndFeel.h"
 
+#include "kit/ArtEntry.h"
+#include "kit/ArtStore.h"
 #include "kit/ButtonFrames.h"
 #include "kit/Fonts.h"
 #include "kit/GlyphText.h"
 #include "kit/Palette.h"
-#include "kit/ArtEntry.h"
-#include "kit/ArtStore.h"
 #include "kit/Skin.h"
 
 #include <algorithm>
@@ -14,15 +14,16 @@ namespace kw
 {
 namespace
 {
-    bool isPresent (const ArtEntry* entry)
-    {
-        return entry != nullptr && entry->maxScale > 0;
-    }
+bool isPresent (const ArtEntry* entry)
+{
+    return entry != nullptr && entry->maxScale > 0;
+}
 
-    juce::Rectangle<float> shrunkBy (juce::Rectangle<float> r, float dx, float dy)
-    {
-        return { r.getX() + dx, r.getY() + dy, std::max (r.getWidth() - 2.0f * dx, 0.0f), std::max (r.getHeight() - 2.0f * dy, 0.0f) };
-    }
+juce::Rectangle<float> shrunkBy (juce::Rectangle<float> r, float dx, float dy)
+{
+    return {r.getX() + dx, r.getY() + dy, std::max (r.getWidth() - 2.0f * dx, 0.0f),
+            std::max (r.getHeight() - 2.0f * dy, 0.0f)};
+}
 } // namespace
 
 LookAndFeel::LookAndFeel()
@@ -63,7 +64,7 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g,
                                     float rotaryEndAngle,
                                     juce::Slider& slider)
 {
-    const auto knobArea = shrunkBy ({ (float) x, (float) y, (float) width, (float) height }, 6.0f, 6.0f);
+    const auto knobArea = shrunkBy ({(float)x, (float)y, (float)width, (float)height}, 6.0f, 6.0f);
     const auto centre = knobArea.getCentre();
     const auto radius = std::min (knobArea.getWidth(), knobArea.getHeight()) / 2.0f;
     const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
@@ -98,17 +99,15 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g,
     // Drawn pointing up (angle 0) about the origin, then turned and moved onto the knob's centre.
     const auto pointerWidth = std::max (capRadius * 0.12f, 3.0f);
     juce::Path pointer;
-    pointer.addRoundedRectangle (-pointerWidth / 2.0f, 4.0f - capRadius, pointerWidth, 0.45f * capRadius, pointerWidth / 2.0f);
+    pointer.addRoundedRectangle (-pointerWidth / 2.0f, 4.0f - capRadius, pointerWidth, 0.45f * capRadius,
+                                 pointerWidth / 2.0f);
     pointer.applyTransform (juce::AffineTransform::rotation (angle).translated (centre.x, centre.y));
     g.setColour (palette::text);
     g.fillPath (pointer);
 }
 
-bool LookAndFeel::drawKnobPicture (juce::Graphics& g,
-                                   juce::Rectangle<float> knobArea,
-                                   float sliderPos,
-                                   float angle,
-                                   juce::Slider& slider)
+bool LookAndFeel::drawKnobPicture (
+    juce::Graphics& g, juce::Rectangle<float> knobArea, float sliderPos, float angle, juce::Slider& slider)
 {
     if (skin == nullptr || skin->store == nullptr)
         return false;
@@ -116,7 +115,7 @@ bool LookAndFeel::drawKnobPicture (juce::Graphics& g,
     const auto artName = slider.getProperties().getWithDefault ("kwKnobArt", "knob").toString();
     auto* entry = skin->store->find (artName);
 
-    if (! isPresent (entry))
+    if (!isPresent (entry))
         return false;
 
     const auto physicalScale = skin->physicalScale (g);
@@ -126,7 +125,7 @@ bool LookAndFeel::drawKnobPicture (juce::Graphics& g,
 
     if (frameCount >= 2)
     {
-        const auto frame = juce::roundToInt ((float) (frameCount - 1) * sliderPos);
+        const auto frame = juce::roundToInt ((float)(frameCount - 1) * sliderPos);
         drawn = entry->drawFrame (g, knobArea, physicalScale, frame, frameCount);
     }
     else
@@ -138,7 +137,7 @@ bool LookAndFeel::drawKnobPicture (juce::Graphics& g,
             drawn = entry->drawRotated (g, drawnArea, physicalScale, angle);
     }
 
-    if (drawn && ! slider.isEnabled())
+    if (drawn && !slider.isEnabled())
     {
         g.setColour (palette::background.withAlpha (0.55f));
         g.fillRect (drawnArea);
@@ -207,26 +206,22 @@ void LookAndFeel::drawToggleButton (juce::Graphics& g,
 
         if (skin->toggle->drawFrame (g, area, physicalScale, frame, frameCount))
         {
-            if (shouldDrawButtonAsHighlighted && ! shouldDrawButtonAsDown)
+            if (shouldDrawButtonAsHighlighted && !shouldDrawButtonAsDown)
             {
                 g.setColour (palette::text.withAlpha (0.08f));
                 g.fillRoundedRectangle (area, 4.0f);
             }
 
             // With a panel picture the face art carries the words.
-            if (! isPresent (skin->panel))
-                drawGlyphText (g,
-                               *skin,
-                               button.getButtonText(),
-                               shrunkBy (area, 2.0f, 0.3f * area.getHeight()),
-                               juce::Justification::centred,
-                               physicalScale,
-                               palette::text);
+            if (!isPresent (skin->panel))
+                drawGlyphText (g, *skin, button.getButtonText(), shrunkBy (area, 2.0f, 0.3f * area.getHeight()),
+                               juce::Justification::centred, physicalScale, palette::text);
             return;
         }
     }
 
-    drawButtonBackground (g, button, juce::Colours::transparentBlack, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+    drawButtonBackground (g, button, juce::Colours::transparentBlack, shouldDrawButtonAsHighlighted,
+                          shouldDrawButtonAsDown);
 
     g.setColour (button.getToggleState() ? palette::background : palette::text);
     g.setFont (plainFont (14.0f));
@@ -258,8 +253,8 @@ juce::PopupMenu::Options LookAndFeel::getOptionsForComboBoxPopupMenu (juce::Comb
     if (auto* editor = box.findParentComponentOfClass<juce::AudioProcessorEditor>())
     {
         // When the whole list fits inside the editor, open it unscrolled rather than scrolled to the selection.
-        const auto listHeight = box.getNumItems() * std::max (1, label.getHeight())
-                                + 2 * getPopupMenuBorderSizeWithOptions (options) + 8;
+        const auto listHeight =
+            box.getNumItems() * std::max (1, label.getHeight()) + 2 * getPopupMenuBorderSizeWithOptions (options) + 8;
 
         if (listHeight <= editor->getHeight() - 32)
             options = options.withItemThatMustBeVisible (0);

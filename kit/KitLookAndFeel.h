@@ -47,7 +47,8 @@ public:
     juce::Label* createSliderTextBox (juce::Slider& slider) override;
 
 private:
-    bool drawKnobPicture (juce::Graphics& g, juce::Rectangle<float> knobArea, float sliderPos, float angle, juce::Slider& slider);
+    bool drawKnobPicture (
+        juce::Graphics& g, juce::Rectangle<float> knobArea, float sliderPos, float angle, juce::Slider& slider);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeel)
 };

@@ -14,7 +14,9 @@ EditorBase::LogoBadge::LogoBadge (const juce::String& buttonName)
 
 EditorBase::LogoBadge::~LogoBadge() = default;
 
-void EditorBase::LogoBadge::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+void EditorBase::LogoBadge::paintButton (juce::Graphics& g,
+                                         bool shouldDrawButtonAsHighlighted,
+                                         bool shouldDrawButtonAsDown)
 {
     if (skin == nullptr)
         return;
@@ -30,10 +32,8 @@ void EditorBase::LogoBadge::paintButton (juce::Graphics& g, bool shouldDrawButto
     {
         // Pressed: the logo sinks by 4 % of the badge's width on every side.
         const auto inset = 0.04f * area.getWidth();
-        area = { area.getX() + inset,
-                 area.getY() + inset,
-                 std::max (area.getWidth() - 2.0f * inset, 0.0f),
-                 std::max (area.getHeight() - 2.0f * inset, 0.0f) };
+        area = {area.getX() + inset, area.getY() + inset, std::max (area.getWidth() - 2.0f * inset, 0.0f),
+                std::max (area.getHeight() - 2.0f * inset, 0.0f)};
     }
 
     if (area.getWidth() > 0.0f && area.getHeight() > 0.0f)
@@ -44,7 +44,7 @@ void EditorBase::LogoBadge::paintButton (juce::Graphics& g, bool shouldDrawButto
             g.drawImage (image, area, juce::RectanglePlacement::stretchToFit);
     }
 
-    if (shouldDrawButtonAsHighlighted && ! shouldDrawButtonAsDown)
+    if (shouldDrawButtonAsHighlighted && !shouldDrawButtonAsDown)
     {
         g.setColour (juce::Colours::white.withAlpha (0.08f));
         g.fillEllipse (area);
@@ -53,11 +53,8 @@ void EditorBase::LogoBadge::paintButton (juce::Graphics& g, bool shouldDrawButto
     if (hasKeyboardFocus (false))
     {
         g.setColour (palette::accent);
-        g.drawEllipse (area.getX() + 1.0f,
-                       area.getY() + 1.0f,
-                       std::max (area.getWidth() - 2.0f, 0.0f),
-                       std::max (area.getHeight() - 2.0f, 0.0f),
-                       1.5f);
+        g.drawEllipse (area.getX() + 1.0f, area.getY() + 1.0f, std::max (area.getWidth() - 2.0f, 0.0f),
+                       std::max (area.getHeight() - 2.0f, 0.0f), 1.5f);
     }
 }
 } // namespace kw

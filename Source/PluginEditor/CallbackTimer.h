@@ -13,7 +13,10 @@ class CallbackTimer final : public juce::Timer
 {
 public:
     CallbackTimer() = default;
-    explicit CallbackTimer (std::function<void()> onTick) : callback (std::move (onTick)) {}
+    explicit CallbackTimer (std::function<void()> onTick)
+        : callback (std::move (onTick))
+    {
+    }
     ~CallbackTimer() override { stopTimer(); }
 
     std::function<void()> callback;

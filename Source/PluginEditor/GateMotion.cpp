@@ -21,9 +21,9 @@ int planWayPoints (GatePoint from, GatePoint to, GatePoint (&wayPoints)[kMaxWayP
     }
 
     if (std::abs (from.y) > kSameColumnTolerance)
-        wayPoints[count++] = { from.x, 0.0f };
+        wayPoints[count++] = {from.x, 0.0f};
 
-    wayPoints[count++] = { to.x, 0.0f };
+    wayPoints[count++] = {to.x, 0.0f};
 
     if (std::abs (to.y) > kSameColumnTolerance)
         wayPoints[count++] = to;
@@ -33,7 +33,7 @@ int planWayPoints (GatePoint from, GatePoint to, GatePoint (&wayPoints)[kMaxWayP
 
 double moveDurationMs (float totalLength)
 {
-    return (double) totalLength * 0.9 + 90.0;
+    return (double)totalLength * 0.9 + 90.0;
 }
 
 double easedProgress (double t)
@@ -87,8 +87,8 @@ GatePoint stepAlongLanes (GatePoint position, GatePoint target, float largestSte
         if (isInSlot (position.y))
         {
             const int targetColumn = juce::roundToInt (target.x);
-            const bool targetInThisSlot = isInSlot (target.y) && targetColumn == juce::roundToInt (position.x)
-                                          && std::abs (target.x - (float) targetColumn) < kLaneTolerance;
+            const bool targetInThisSlot = isInSlot (target.y) && targetColumn == juce::roundToInt (position.x) &&
+                                          std::abs (target.x - (float)targetColumn) < kLaneTolerance;
             const float goalY = targetInThisSlot ? target.y : 0.0f;
 
             walkToward (position.y, goalY, budget);
@@ -100,13 +100,13 @@ GatePoint stepAlongLanes (GatePoint position, GatePoint target, float largestSte
             continue;
         }
 
-        const float goalX = isInSlot (target.y) ? (float) juce::roundToInt (target.x) : target.x;
+        const float goalX = isInSlot (target.y) ? (float)juce::roundToInt (target.x) : target.x;
         walkToward (position.x, goalX, budget);
         if (std::abs (goalX - position.x) > kLaneTolerance)
             break;
 
         position.x = goalX;
-        if (! isInSlot (target.y))
+        if (!isInSlot (target.y))
             break;
 
         position.y = std::min (budget, std::abs (target.y)) * (target.y > 0.0f ? 1.0f : -1.0f);
@@ -117,7 +117,7 @@ GatePoint stepAlongLanes (GatePoint position, GatePoint target, float largestSte
 }
 
 std::vector<GatePathSample>
-    buildPathSamples (const std::function<juce::Point<float> (float, float)>& knobScreenPosition)
+buildPathSamples (const std::function<juce::Point<float> (float, float)>& knobScreenPosition)
 {
     std::vector<GatePathSample> samples;
     samples.reserve (81 + 3 * 60);
@@ -125,20 +125,20 @@ std::vector<GatePathSample>
     auto add = [&] (float gx, float gy, int lane)
     {
         const auto screen = knobScreenPosition (gx, gy);
-        samples.push_back ({ gx, gy, screen.x, screen.y, lane });
+        samples.push_back ({gx, gy, screen.x, screen.y, lane});
     };
 
     for (int i = 0; i <= 80; ++i)
-        add ((float) i / 40.0f - 1.0f, 0.0f, 0);
+        add ((float)i / 40.0f - 1.0f, 0.0f, 0);
 
     for (int column = -1; column <= 1; ++column)
     {
         for (int j = 0; j <= 60; ++j)
         {
-            const float y = (float) j / 30.0f - 1.0f;
+            const float y = (float)j / 30.0f - 1.0f;
             if (std::abs (y) < 1.0e-9f) // the crossing with the bar, which the bar's samples hold
                 continue;
-            add ((float) column, y, column + 2);
+            add ((float)column, y, column + 2);
         }
     }
 
@@ -156,7 +156,7 @@ GatePoint nearestPathSample (const std::vector<GatePathSample>& samples,
 
     for (const auto& sample : samples)
     {
-        float score = point.getDistanceFrom ({ sample.screenX, sample.screenY });
+        float score = point.getDistanceFrom ({sample.screenX, sample.screenY});
         if (sample.lane == stickLane)
             score -= laneBonus;
 
@@ -167,6 +167,6 @@ GatePoint nearestPathSample (const std::vector<GatePathSample>& samples,
         }
     }
 
-    return best != nullptr ? GatePoint { best->gateX, best->gateY } : fallback;
+    return best != nullptr ? GatePoint{best->gateX, best->gateY} : fallback;
 }
 } // namespace tarnwickui

@@ -25,8 +25,8 @@ inline constexpr int kTicksPerSecond = 60;
 
 // Regions of the face, in art pixels, that a moving stick changes: lever, knob, shadows and boot; and the marker
 // dot on the printed H.
-inline const juce::Rectangle<float> kStickRepaintArea { 430.0f, 300.0f, 500.0f, 724.0f };
-inline const juce::Rectangle<float> kPrintedGateRepaintArea { 935.0f, 645.0f, 180.0f, 140.0f };
+inline const juce::Rectangle<float> kStickRepaintArea{430.0f, 300.0f, 500.0f, 724.0f};
+inline const juce::Rectangle<float> kPrintedGateRepaintArea{935.0f, 645.0f, 180.0f, 140.0f};
 
 // One sample of the H with the knob's local pixel position there.
 struct GatePathSample
@@ -62,7 +62,7 @@ GatePoint stepAlongLanes (GatePoint position, GatePoint target, float largestSte
 // The 261 samples of the H (81 on the bar, then 60 in each slot, left to right), with screen positions from
 // `knobScreenPosition` of each gate position.
 std::vector<GatePathSample>
-    buildPathSamples (const std::function<juce::Point<float> (float gx, float gy)>& knobScreenPosition);
+buildPathSamples (const std::function<juce::Point<float> (float gx, float gy)>& knobScreenPosition);
 
 // The gate position of the sample nearest to `point`, samples in `stickLane` counting `laneBonus` pixels nearer;
 // `fallback` when there are no samples.

@@ -2,10 +2,10 @@
 
 namespace tarnwickui
 {
-const float kGateX[kGearCount] = { 0.0f, -1.0f, -1.0f, 0.0f, 0.0f, 1.0f, 1.0f };
-const float kGateY[kGearCount] = { 0.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f };
+const float kGateX[kGearCount] = {0.0f, -1.0f, -1.0f, 0.0f, 0.0f, 1.0f, 1.0f};
+const float kGateY[kGearCount] = {0.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f};
 
-const char* const kGearTitles[kGearCount] = { "Neutral", "Gear 1", "Gear 2", "Gear 3", "Gear 4", "Gear 5", "Reverse" };
+const char* const kGearTitles[kGearCount] = {"Neutral", "Gear 1", "Gear 2", "Gear 3", "Gear 4", "Gear 5", "Reverse"};
 
 const char* const kGearHelp[kGearCount] = {
     "Neutral: bypass. The voice passes through untouched, with no delay. Where a new " JucePlugin_Name " starts.",

@@ -21,7 +21,7 @@ public:
 
     bool hitTest (int x, int y) override
     {
-        if (isKnobAt && isKnobAt (getPosition().toFloat() + juce::Point<float> ((float) x, (float) y)))
+        if (isKnobAt && isKnobAt (getPosition().toFloat() + juce::Point<float> ((float)x, (float)y)))
             return false;
         return kw::ArtButton::hitTest (x, y);
     }
@@ -30,14 +30,14 @@ private:
     std::function<bool (juce::Point<float>)> isKnobAt;
 };
 
-constexpr float kKnobArtRadius = 112.0f;   // the knob's radius in art pixels at perspective 1
+constexpr float kKnobArtRadius = 112.0f;    // the knob's radius in art pixels at perspective 1
 constexpr float kFlatKnobArtWidth = 224.0f; // flat mode measures the knob as if it were the face's knob
 constexpr float kGrabRadiusFactor = 1.05f;
 } // namespace
 
 int nextGateRadioGroupId()
 {
-    static std::atomic<int> nextId { 31232 };
+    static std::atomic<int> nextId{31232};
     return nextId.fetch_add (1);
 }
 
@@ -104,17 +104,17 @@ void GearGate::handleParameterValue (float value)
     const int index = juce::jlimit (0, n - 1, juce::roundToInt (value));
     setToggleStates (index);
 
-    if (! initialised)
+    if (!initialised)
     {
         initialised = true;
         currentIndex = index;
-        position = { kGateX[index], kGateY[index] };
+        position = {kGateX[index], kGateY[index]};
         repaint();
         return;
     }
 
     // While the user holds the knob only the toggles follow the parameter; the release decides.
-    if (! dragging && index != currentIndex)
+    if (!dragging && index != currentIndex)
         moveTo (kGateX[index], kGateY[index], index);
 }
 
@@ -128,7 +128,7 @@ void GearGate::commitIndex (int index)
 
     const int held = juce::roundToInt (parameter->convertFrom0to1 (parameter->getValue()));
     if (held != index)
-        attachment->setValueAsCompleteGesture ((float) index);
+        attachment->setValueAsCompleteGesture ((float)index);
 }
 
 void GearGate::selectIndex (int index)
@@ -142,7 +142,7 @@ void GearGate::selectIndex (int index)
 
 void GearGate::jumpTo (float x, float y)
 {
-    position = { x, y };
+    position = {x, y};
     animating = false;
     dragging = false;
     repaint();
@@ -160,7 +160,7 @@ bool GearGate::keyPressed (const juce::KeyPress& key)
     const auto c = juce::CharacterFunctions::toUpperCase (key.getTextCharacter());
     int index = -1;
     if (c >= '1' && c <= '5')
-        index = (int) (c - '0');
+        index = (int)(c - '0');
     else if (c == 'R')
         index = 6;
     else if (c == 'N')
@@ -179,9 +179,9 @@ bool GearGate::keyPressed (const juce::KeyPress& key)
 bool GearGate::isOnKnob (juce::Point<float> localPoint, float radiusFactor) const
 {
     const auto knob = knobCentre (position.x, position.y);
-    const float s = isFaceMode() ? (float) getWidth() / 1536.0f : knobSize / kFlatKnobArtWidth;
+    const float s = isFaceMode() ? (float)getWidth() / 1536.0f : knobSize / kFlatKnobArtWidth;
     const float radius = knob.perspective * kKnobArtRadius * radiusFactor * s;
-    return localPoint.getDistanceFrom ({ knob.x, knob.y }) <= radius;
+    return localPoint.getDistanceFrom ({knob.x, knob.y}) <= radius;
 }
 
 void GearGate::mouseMove (const juce::MouseEvent& event)
@@ -195,7 +195,7 @@ void GearGate::mouseMove (const juce::MouseEvent& event)
 
 void GearGate::mouseDown (const juce::MouseEvent& event)
 {
-    if (event.eventComponent != this || ! isOnKnob (event.position, kGrabRadiusFactor))
+    if (event.eventComponent != this || !isOnKnob (event.position, kGrabRadiusFactor))
         return;
 
     const auto knob = knobCentre (position.x, position.y);
@@ -210,18 +210,18 @@ void GearGate::mouseDown (const juce::MouseEvent& event)
 
 void GearGate::mouseDrag (const juce::MouseEvent& event)
 {
-    if (event.eventComponent != this || ! dragging)
+    if (event.eventComponent != this || !dragging)
         return;
 
     dragTarget = nearestPathSample (event.position - grabOffset);
     hasDragTarget = true;
-    if (! timer.isTimerRunning())
+    if (!timer.isTimerRunning())
         timer.startTimerHz (kTicksPerSecond);
 }
 
 void GearGate::mouseUp (const juce::MouseEvent& event)
 {
-    if (event.eventComponent != this || ! dragging)
+    if (event.eventComponent != this || !dragging)
         return;
 
     dragging = false;
@@ -232,7 +232,7 @@ void GearGate::mouseUp (const juce::MouseEvent& event)
     {
         const int column = juce::jlimit (-1, 1, juce::roundToInt (position.x));
         const int row = position.y > 0.0f ? 1 : -1;
-        moveTo ((float) column, (float) row, gearIndexAt ((float) column, (float) row));
+        moveTo ((float)column, (float)row, gearIndexAt ((float)column, (float)row));
     }
     else
     {
@@ -263,7 +263,7 @@ void GearGate::setFaceLayout (kw::Skin* faceSkin,
 
     for (int i = 0; i < printButtons.size(); ++i)
     {
-        printButtons[i]->setBounds (printButtonAreas[(size_t) i]);
+        printButtons[i]->setBounds (printButtonAreas[(size_t)i]);
         printButtons[i]->setAlpha (0.0f); // the face prints the labels; the buttons stay clickable and focusable
     }
 
@@ -273,15 +273,15 @@ void GearGate::setFaceLayout (kw::Skin* faceSkin,
 
 void GearGate::resized()
 {
-    if (! isFaceMode())
+    if (!isFaceMode())
     {
-        knobSize = juce::jlimit (28.0f, 64.0f, (float) std::min (getWidth(), getHeight()) * 0.17f);
+        knobSize = juce::jlimit (28.0f, 64.0f, (float)std::min (getWidth(), getHeight()) * 0.17f);
         const int d = juce::roundToInt (knobSize);
 
         for (int i = 0; i < printButtons.size(); ++i)
         {
             const auto p = flatGatePoint (kGateX[i], kGateY[i]);
-            printButtons[i]->setBounds ((int) p.x - d / 2, (int) p.y - d / 2, d, d);
+            printButtons[i]->setBounds ((int)p.x - d / 2, (int)p.y - d / 2, d, d);
         }
     }
 

@@ -14,8 +14,8 @@ constexpr float kSmallestMotionScale = 0.000001f;
 float GearGate::artScale() const
 {
     if (isFaceMode())
-        return (float) getWidth() / kArtWidth;
-    return (float) std::max (std::min (getWidth(), getHeight()), 1) / kFlatReferenceSize;
+        return (float)getWidth() / kArtWidth;
+    return (float)std::max (std::min (getWidth(), getHeight()), 1) / kFlatReferenceSize;
 }
 
 float GearGate::motionScale() const
@@ -27,23 +27,23 @@ float GearGate::motionScale() const
 juce::Point<float> GearGate::flatGatePoint (float gx, float gy) const
 {
     const float inset = knobSize * 0.5f + 4.0f;
-    const float usableWidth = std::max ((float) getWidth() - 2.0f * inset, 0.0f);
-    const float usableHeight = std::max ((float) getHeight() - 2.0f * inset, 0.0f);
-    return { inset + usableWidth / 2.0f + usableWidth / 2.0f * gx,
-             inset + usableHeight / 2.0f + usableHeight / 2.0f * gy };
+    const float usableWidth = std::max ((float)getWidth() - 2.0f * inset, 0.0f);
+    const float usableHeight = std::max ((float)getHeight() - 2.0f * inset, 0.0f);
+    return {inset + usableWidth / 2.0f + usableWidth / 2.0f * gx,
+            inset + usableHeight / 2.0f + usableHeight / 2.0f * gy};
 }
 
 GearGate::KnobPlacement GearGate::knobCentre (float gx, float gy) const
 {
-    if (! isFaceMode())
+    if (!isFaceMode())
     {
         const auto p = flatGatePoint (gx, gy);
-        return { p.x, p.y, 1.0f };
+        return {p.x, p.y, 1.0f};
     }
 
-    const auto pose = leverPoseFor ((double) gx, (double) gy);
-    const double k = (double) getWidth() / (double) kArtWidth;
-    return { (float) (pose.knobX * k), (float) (pose.knobY * k), (float) pose.perspective };
+    const auto pose = leverPoseFor ((double)gx, (double)gy);
+    const double k = (double)getWidth() / (double)kArtWidth;
+    return {(float)(pose.knobX * k), (float)(pose.knobY * k), (float)pose.perspective};
 }
 
 void GearGate::moveTo (float x, float y, int index)
@@ -62,20 +62,20 @@ void GearGate::moveTo (float x, float y, int index)
     startMs = 0.0;
     targetIndex = index;
 
-    wayPointCount = planWayPoints (position, { x, y }, wayPoints);
+    wayPointCount = planWayPoints (position, {x, y}, wayPoints);
 
     const float m = std::max (motionScale(), kSmallestMotionScale);
     for (int i = 0; i + 1 < wayPointCount; ++i)
     {
         const auto a = knobCentre (wayPoints[i].x, wayPoints[i].y);
         const auto b = knobCentre (wayPoints[i + 1].x, wayPoints[i + 1].y);
-        segmentLengths[i] = juce::Point<float> (a.x, a.y).getDistanceFrom ({ b.x, b.y }) / m;
+        segmentLengths[i] = juce::Point<float> (a.x, a.y).getDistanceFrom ({b.x, b.y}) / m;
         totalLength += segmentLengths[i];
     }
 
     if (totalLength < kShortestAnimatedMove)
     {
-        position = { x, y };
+        position = {x, y};
         repaintStick();
         commitIndex (index);
         return;
@@ -94,7 +94,7 @@ void GearGate::timerTick (double nowMs)
         // At or after the duration the move is over, whatever rounding the division would leave.
         const double elapsedMs = nowMs - startMs;
         const double t = elapsedMs >= durationMs ? 1.0 : juce::jlimit (0.0, 1.0, elapsedMs / durationMs);
-        const auto travelled = (float) (easedProgress (t) * (double) totalLength);
+        const auto travelled = (float)(easedProgress (t) * (double)totalLength);
         position = pointAlongPath (wayPoints, wayPointCount, segmentLengths, travelled);
 
         if (t >= 1.0)
@@ -113,7 +113,7 @@ void GearGate::timerTick (double nowMs)
     }
 
     // While the knob is held without a target yet the ticks do nothing and the timer runs on.
-    if (! animating && ! dragging)
+    if (!animating && !dragging)
         timer.stopTimer();
 }
 
@@ -124,11 +124,8 @@ void GearGate::stepDrag (juce::Point<float> target, float largestStep)
 
 juce::Point<float> GearGate::nearestPathSample (juce::Point<float> localPoint) const
 {
-    return tarnwickui::nearestPathSample (pathSamples,
-                                          localPoint,
-                                          laneOf (position),
-                                          kLaneBonusArtPixels * motionScale(),
-                                          position);
+    return tarnwickui::nearestPathSample (pathSamples, localPoint, laneOf (position),
+                                          kLaneBonusArtPixels * motionScale(), position);
 }
 
 void GearGate::rebuildPathSamples()
@@ -143,13 +140,13 @@ void GearGate::rebuildPathSamples()
 
 void GearGate::repaintStick()
 {
-    if (! isFaceMode())
+    if (!isFaceMode())
     {
         repaint();
         return;
     }
 
-    const float k = (float) getWidth() / kArtWidth;
+    const float k = (float)getWidth() / kArtWidth;
     repaint ((kStickRepaintArea * k).getSmallestIntegerContainer());
     repaint ((kPrintedGateRepaintArea * k).getSmallestIntegerContainer());
 }

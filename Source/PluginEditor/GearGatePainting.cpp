@@ -16,9 +16,9 @@ bool isPresent (const kw::ArtEntry* entry)
     return entry != nullptr && entry->maxScale > 0;
 }
 
-const juce::Colour kPrintedDotColour { 0xffd42a1e };
+const juce::Colour kPrintedDotColour{0xffd42a1e};
 const juce::Colour kPrintedDotOutline = juce::Colour (40, 10, 8).withAlpha (0.75f);
-const juce::Colour kLeverShade { (juce::uint8) 8, (juce::uint8) 8, (juce::uint8) 10 };
+const juce::Colour kLeverShade{(juce::uint8)8, (juce::uint8)8, (juce::uint8)10};
 } // namespace
 
 void GearGate::paint (juce::Graphics& g)
@@ -31,14 +31,14 @@ void GearGate::paint (juce::Graphics& g)
 
 void GearGate::paintOverChildren (juce::Graphics& g)
 {
-    if (! isFaceMode())
+    if (!isFaceMode())
     {
         paintFlatKnob (g);
         return;
     }
 
     // The print buttons over the printed labels are invisible, so their focus rings are drawn here.
-    if (! keyboardNavigationActive (*this))
+    if (!keyboardNavigationActive (*this))
         return;
 
     g.setColour (kw::palette::accent.withAlpha (0.8f));
@@ -50,13 +50,13 @@ void GearGate::paintOverChildren (juce::Graphics& g)
 void GearGate::paintStick (juce::Graphics& g)
 {
     const float ps = skin->physicalScale (g);
-    const float s = (float) getWidth() / 1536.0f;
+    const float s = (float)getWidth() / 1536.0f;
 
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
     if (!bootPaintedBelow)
         paintBoot (g, ps);
 
-    const auto pose = stickPoseFrom (leverPoseFor ((double) position.x, (double) position.y));
+    const auto pose = stickPoseFrom (leverPoseFor ((double)position.x, (double)position.y));
 
     if (auto* lever = skin->find ("lever"); isPresent (lever))
     {
@@ -85,14 +85,14 @@ void GearGate::paintStick (juce::Graphics& g)
                 g.drawImageTransformed (img, stretch.translated (-34.0f, -length), true);
             }
 
-            if (bootWarp.warped.isValid() && bootWarp.drawnArea.getWidth() > 0.0f
-                && bootWarp.drawnArea.getHeight() > 0.0f)
+            if (bootWarp.warped.isValid() && bootWarp.drawnArea.getWidth() > 0.0f &&
+                bootWarp.drawnArea.getHeight() > 0.0f)
             {
                 // The front lip of the boot covers the lever's lower end, so the lever enters the mouth.
                 juce::Graphics::ScopedSaveState state (g);
-                g.reduceClipRegion (juce::Rectangle<float> ((pose.holeX - 70.0f) * s, (pose.holeY + 1.0f) * s,
-                                                            140.0f * s, 60.0f * s)
-                                        .getSmallestIntegerContainer());
+                g.reduceClipRegion (
+                    juce::Rectangle<float> ((pose.holeX - 70.0f) * s, (pose.holeY + 1.0f) * s, 140.0f * s, 60.0f * s)
+                        .getSmallestIntegerContainer());
                 juce::Path lip;
                 lip.addEllipse (pose.holeX - 54.0f, pose.holeY + 2.0f - 40.0f, 108.0f, 80.0f);
                 lip.addEllipse (pose.holeX - 31.0f, pose.holeY - 3.0f - 19.0f, 62.0f, 38.0f);
@@ -131,16 +131,16 @@ GearGate::BootLayer GearGate::prepareBoot (float physicalScale)
     auto* boot = skin->find ("boot");
     auto* weight = skin->find ("bootweight");
     auto* panel = skin->panel;
-    if (! isPresent (boot) || ! isPresent (weight) || ! isPresent (panel))
+    if (!isPresent (boot) || !isPresent (weight) || !isPresent (panel))
         return {};
 
     const auto& bootImage = boot->imageFor (physicalScale);
     const auto& weightImage = weight->imageFor (physicalScale);
     const auto& panelImage = panel->imageFor (physicalScale);
-    if (! bootImage.isValid() || ! weightImage.isValid() || ! panelImage.isValid())
+    if (!bootImage.isValid() || !weightImage.isValid() || !panelImage.isValid())
         return {};
 
-    const double c = (double) panelImage.getWidth() / 1536.0;
+    const double c = (double)panelImage.getWidth() / 1536.0;
     const auto target =
         bootTargetArea (bootPixelOrigin (c), bootImage.getWidth(), bootImage.getHeight(), c, artScale());
 
@@ -184,8 +184,8 @@ void GearGate::paintFlatGate (juce::Graphics& g)
     juce::Path slots;
     for (int column = -1; column <= 1; ++column)
     {
-        const auto top = flatGatePoint ((float) column, -1.0f);
-        const auto bottom = flatGatePoint ((float) column, 1.0f);
+        const auto top = flatGatePoint ((float)column, -1.0f);
+        const auto bottom = flatGatePoint ((float)column, 1.0f);
         slots.addRoundedRectangle (top.x - half, top.y, slotWidth, bottom.y - top.y, half);
     }
     const auto left = flatGatePoint (-1.0f, 0.0f);

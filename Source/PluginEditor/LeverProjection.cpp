@@ -32,17 +32,17 @@ Vec3 leverDirection (double gateX, double gateY) noexcept
     const double tx = std::tan (gateX * kSidewaysTiltPerGateUnit);
     const double ty = std::tan (-gateY * kForwardTiltPerGateUnit); // top row tilts away from the viewer
     const double n = std::sqrt (tx * tx + ty * ty + 1.0);
-    return { tx / n, ty / n, 1.0 / n };
+    return {tx / n, ty / n, 1.0 / n};
 }
 
 juce::Point<double> projectToFace (Vec3 v) noexcept
 {
-    return { v.x + kPivotX, kPivotY - (kViewTiltCos * v.z + kViewTiltSin * v.y) };
+    return {v.x + kPivotX, kPivotY - (kViewTiltCos * v.z + kViewTiltSin * v.y)};
 }
 
 juce::Point<double> faceOffset (Vec3 v) noexcept
 {
-    return { v.x, -(kViewTiltCos * v.z + kViewTiltSin * v.y) };
+    return {v.x, -(kViewTiltCos * v.z + kViewTiltSin * v.y)};
 }
 
 Vec3 rotateWithLever (Vec3 direction, Vec3 v) noexcept
@@ -55,9 +55,8 @@ Vec3 rotateWithLever (Vec3 direction, Vec3 v) noexcept
     const double kx = -direction.y / s;
     const double ky = direction.x / s;
     const double kDotV = kx * v.x + ky * v.y;
-    return { v.x * c + ky * v.z * s + kx * kDotV * (1.0 - c),
-             v.y * c - kx * v.z * s + ky * kDotV * (1.0 - c),
-             v.z * c + (kx * v.y - ky * v.x) * s };
+    return {v.x * c + ky * v.z * s + kx * kDotV * (1.0 - c), v.y * c - kx * v.z * s + ky * kDotV * (1.0 - c),
+            v.z * c + (kx * v.y - ky * v.x) * s};
 }
 
 LeverPose leverPoseFor (double gateX, double gateY) noexcept
@@ -69,11 +68,10 @@ LeverPose leverPoseFor (double gateX, double gateY) noexcept
     pose.direction = leverDirection (gateX, gateY);
     const auto [dx, dy, dz] = pose.direction;
 
-    const auto tip = projectToFace ({ kLeverLength * dx, kLeverLength * dy, kLeverLength * dz });
+    const auto tip = projectToFace ({kLeverLength * dx, kLeverLength * dy, kLeverLength * dz});
     pose.knobX = tip.x;
     pose.knobY = tip.y;
-    pose.perspective = kEyeDistance
-                       / (kLeverLength * dy * c - kLeverLength * dz * s + kEyeDistance - kRestDepth);
+    pose.perspective = kEyeDistance / (kLeverLength * dy * c - kLeverLength * dz * s + kEyeDistance - kRestDepth);
 
     // Where the lever crosses the mouth plane, damped so the rubber lags the lever: less sideways,
     // and in the bottom row only half as far sideways and 0.4 as far toward the viewer.
@@ -100,10 +98,10 @@ juce::Point<float> printedGatePoint (float gateX, float gateY) noexcept
     if (gateY < 0.0f)
     {
         const float top = lerpColumns (gateX, kPrintedGateTop);
-        return { x, kPrintedBarY - (top - kPrintedBarY) * gateY };
+        return {x, kPrintedBarY - (top - kPrintedBarY) * gateY};
     }
     const float bottom = lerpColumns (gateX, kPrintedGateBottom);
-    return { x, (bottom - kPrintedBarY) * gateY + kPrintedBarY };
+    return {x, (bottom - kPrintedBarY) * gateY + kPrintedBarY};
 }
 
 float smoothStep (float edge0, float edge1, float x) noexcept

@@ -22,11 +22,11 @@ struct Vec3
 
 struct LeverPose
 {
-    Vec3 direction;          // unit vector from the pivot toward the knob
-    double knobX = 0.0;      // knob anchor on the face
+    Vec3 direction;     // unit vector from the pivot toward the knob
+    double knobX = 0.0; // knob anchor on the face
     double knobY = 0.0;
     double perspective = 1.0; // size factor for what is drawn at the knob's distance; 1 at rest
-    double holeX = 0.0;      // where the lever leaves the boot's mouth, with damped travel
+    double holeX = 0.0;       // where the lever leaves the boot's mouth, with damped travel
     double holeY = 0.0;
 };
 
@@ -37,17 +37,17 @@ extern const double kRestDepth;   // depth of the lever tip at rest
 constexpr double kPivotX = 671.0;
 constexpr double kPivotY = 704.0;
 constexpr double kLeverLength = 358.0;
-constexpr double kMouthHeight = 70.0;   // along z, where the lever passes the boot's mouth
-constexpr double kEyeDistance = 1500.0; // viewer distance for the knob's perspective
+constexpr double kMouthHeight = 70.0;                            // along z, where the lever passes the boot's mouth
+constexpr double kEyeDistance = 1500.0;                          // viewer distance for the knob's perspective
 constexpr double kSidewaysTiltPerGateUnit = 0.31819097593108625; // 18.231 degrees
 constexpr double kForwardTiltPerGateUnit = 0.2852042530683934;   // 16.341 degrees
 constexpr double kRestHoleX = 671.0;
 constexpr double kRestHoleY = 669.0; // kPivotY - kMouthHeight * cos 60
 
 // The printed H pattern on the gate plate.
-constexpr float kPrintedGateX[3] = { 958.0f, 1026.0f, 1094.0f };
-constexpr float kPrintedGateTop[3] = { 664.0f, 666.0f, 671.0f };
-constexpr float kPrintedGateBottom[3] = { 760.0f, 762.0f, 767.0f };
+constexpr float kPrintedGateX[3] = {958.0f, 1026.0f, 1094.0f};
+constexpr float kPrintedGateTop[3] = {664.0f, 666.0f, 671.0f};
+constexpr float kPrintedGateBottom[3] = {760.0f, 762.0f, 767.0f};
 constexpr float kPrintedBarY = 714.0f;
 
 Vec3 leverDirection (double gateX, double gateY) noexcept;

@@ -18,16 +18,11 @@ struct Picture
 };
 
 const Picture kPictures[] = {
-    { "boot", { { 217, 204 }, { 433, 407 }, { 648, 611 } }, false },
-    { "bootweight", { { 217, 204 }, { 433, 407 }, { 648, 611 } }, false },
-    { "keydown", { { 57, 72 }, { 114, 144 }, { 172, 217 } }, true },
-    { "keyup", { { 57, 72 }, { 114, 144 }, { 172, 217 } }, true },
-    { "knob", { { 111, 110 }, { 221, 220 }, { 332, 330 } }, true },
-    { "knobshadow", { { 122, 94 }, { 244, 188 }, { 366, 281 } }, true },
-    { "lever", { { 32, 36 }, { 64, 71 }, { 96, 107 } }, true },
-    { "panel", { { 720, 480 }, { 1440, 960 }, { 2160, 1440 } }, false },
-    { "tab", { { 33, 57 }, { 66, 114 }, { 98, 172 } }, true },
-    { "logo", { { 44, 44 }, { 88, 88 }, { 132, 132 } }, true },
+    {"boot", {{217, 204}, {433, 407}, {648, 611}}, false}, {"bootweight", {{217, 204}, {433, 407}, {648, 611}}, false},
+    {"keydown", {{57, 72}, {114, 144}, {172, 217}}, true}, {"keyup", {{57, 72}, {114, 144}, {172, 217}}, true},
+    {"knob", {{111, 110}, {221, 220}, {332, 330}}, true},  {"knobshadow", {{122, 94}, {244, 188}, {366, 281}}, true},
+    {"lever", {{32, 36}, {64, 71}, {96, 107}}, true},      {"panel", {{720, 480}, {1440, 960}, {2160, 1440}}, false},
+    {"tab", {{33, 57}, {66, 114}, {98, 172}}, true},       {"logo", {{44, 44}, {88, 88}, {132, 132}}, true},
 };
 
 juce::String resourceName (const char* picture, int density)
@@ -39,7 +34,7 @@ juce::MemoryBlock resource (const juce::String& name)
 {
     int size = 0;
     const char* data = BinaryData::getNamedResource (name.toRawUTF8(), size);
-    return data != nullptr ? juce::MemoryBlock (data, (size_t) size) : juce::MemoryBlock();
+    return data != nullptr ? juce::MemoryBlock (data, (size_t)size) : juce::MemoryBlock();
 }
 
 juce::Image decode (const juce::String& name)
@@ -75,7 +70,7 @@ PngLayout pngLayout (const juce::MemoryBlock& png)
         const uint32_t length = bigEndian (bytes + at);
         if (std::memcmp (bytes + at + 4, "tRNS", 4) == 0)
             layout.hasTransparencyChunk = true;
-        at += 12 + (size_t) length;
+        at += 12 + (size_t)length;
     }
     return layout;
 }
@@ -89,17 +84,18 @@ juce::var parsedJson (const char* name)
 juce::Point<int> bootOrigin (int panelWidth)
 {
     const double pixelsPerArtUnit = panelWidth / 1536.0;
-    return { (int) std::floor (450.0 * pixelsPerArtUnit + 1e-9), (int) std::floor (590.0 * pixelsPerArtUnit + 1e-9) };
+    return {(int)std::floor (450.0 * pixelsPerArtUnit + 1e-9), (int)std::floor (590.0 * pixelsPerArtUnit + 1e-9)};
 }
 } // namespace
 
 TEST (FaceArt, DirectoryListsThe33ResourcesInOrder)
 {
-    juce::StringArray expected { "art_json" };
-    for (const char* picture : { "boot", "bootweight", "keydown", "keyup", "knob", "knobshadow", "lever", "panel", "tab" })
+    juce::StringArray expected{"art_json"};
+    for (const char* picture :
+         {"boot", "bootweight", "keydown", "keyup", "knob", "knobshadow", "lever", "panel", "tab"})
         for (int density = 1; density <= 3; ++density)
             expected.add (resourceName (picture, density));
-    expected.addArray ({ "charset_json", "common_json" });
+    expected.addArray ({"charset_json", "common_json"});
     for (int density = 1; density <= 3; ++density)
         expected.add (resourceName ("logo", density));
 
@@ -152,17 +148,17 @@ TEST (FaceArt, BootIsThePanelUnderItAndTheWeightsMatchIt)
         // The rubber stays put on the picture's border and follows the lever fully round the mouth.
         int borderMax = 0;
         for (int x = 0; x < weights.getWidth(); ++x)
-            borderMax = std::max ({ borderMax, (int) weights.getPixelAt (x, 0).getRed(),
-                                    (int) weights.getPixelAt (x, weights.getHeight() - 1).getRed() });
+            borderMax = std::max ({borderMax, (int)weights.getPixelAt (x, 0).getRed(),
+                                   (int)weights.getPixelAt (x, weights.getHeight() - 1).getRed()});
         for (int y = 0; y < weights.getHeight(); ++y)
-            borderMax = std::max ({ borderMax, (int) weights.getPixelAt (0, y).getRed(),
-                                    (int) weights.getPixelAt (weights.getWidth() - 1, y).getRed() });
+            borderMax = std::max ({borderMax, (int)weights.getPixelAt (0, y).getRed(),
+                                   (int)weights.getPixelAt (weights.getWidth() - 1, y).getRed()});
         EXPECT_EQ (0, borderMax) << "density " << density;
 
         const double c = panel.getWidth() / 1536.0;
-        const auto mouth = juce::Point<int> ((int) (671.0 * c) - origin.x, (int) (669.0 * c) - origin.y);
-        EXPECT_EQ (255, weights.getPixelAt (mouth.x + (int) (40 * c), mouth.y + (int) (20 * c)).getRed());
-        EXPECT_EQ (0, weights.getPixelAt (mouth.x, (int) (618.0 * c) - origin.y).getRed()); // on the trim ring
+        const auto mouth = juce::Point<int> ((int)(671.0 * c) - origin.x, (int)(669.0 * c) - origin.y);
+        EXPECT_EQ (255, weights.getPixelAt (mouth.x + (int)(40 * c), mouth.y + (int)(20 * c)).getRed());
+        EXPECT_EQ (0, weights.getPixelAt (mouth.x, (int)(618.0 * c) - origin.y).getRed()); // on the trim ring
     }
 }
 
@@ -170,38 +166,37 @@ TEST (FaceArt, FaceDescriptionHasItsLayoutAndDefaults)
 {
     auto art = parsedJson ("art_json");
     ASSERT_TRUE (art.isObject());
-    EXPECT_EQ (720, (int) art["design"]["width"]);
-    EXPECT_EQ (480, (int) art["design"]["height"]);
+    EXPECT_EQ (720, (int)art["design"]["width"]);
+    EXPECT_EQ (480, (int)art["design"]["height"]);
     EXPECT_TRUE (art["rig"].isObject());
     EXPECT_TRUE (art["_comment"].isArray());
 
     auto* layout = art["layout"].getDynamicObject();
     ASSERT_NE (nullptr, layout);
     EXPECT_EQ (12, layout->getProperties().size());
-    for (const char* key : { "content", "logo", "blend", "insert", "send", "print1", "print3", "print5", "print2",
-                             "print4", "printR", "printN" })
+    for (const char* key : {"content", "logo", "blend", "insert", "send", "print1", "print3", "print5", "print2",
+                            "print4", "printR", "printN"})
     {
         const auto rect = layout->getProperty (key);
         ASSERT_TRUE (rect.isArray()) << key;
         ASSERT_EQ (4, rect.size()) << key;
         for (int i = 0; i < 4; ++i)
             EXPECT_TRUE (rect[i].isDouble() || rect[i].isInt()) << key;
-        EXPECT_GT ((double) rect[2], 0.0) << key;
+        EXPECT_GT ((double)rect[2], 0.0) << key;
     }
     EXPECT_EQ (juce::Rectangle<float> (416.25f, 54.38f, 57.19f, 72.19f),
-               juce::Rectangle<float> ((float) (double) layout->getProperty ("insert")[0],
-                                       (float) (double) layout->getProperty ("insert")[1],
-                                       (float) (double) layout->getProperty ("insert")[2],
-                                       (float) (double) layout->getProperty ("insert")[3]));
+               juce::Rectangle<float> (
+                   (float)(double)layout->getProperty ("insert")[0], (float)(double)layout->getProperty ("insert")[1],
+                   (float)(double)layout->getProperty ("insert")[2], (float)(double)layout->getProperty ("insert")[3]));
 
     const auto common = parsedJson ("common_json");
-    EXPECT_EQ (2, (int) common["frames"]["toggle"]);
-    EXPECT_EQ (2, (int) common["frames"]["button"]);
-    EXPECT_EQ (3, (int) common["frames"]["lamp"]);
-    EXPECT_EQ (3, (int) common["frames"]["selector"]);
+    EXPECT_EQ (2, (int)common["frames"]["toggle"]);
+    EXPECT_EQ (2, (int)common["frames"]["button"]);
+    EXPECT_EQ (3, (int)common["frames"]["lamp"]);
+    EXPECT_EQ (3, (int)common["frames"]["selector"]);
     EXPECT_EQ (juce::String ("0123456789.-+% ABCDEFGHIJKLMNOPQRSTUVWXYZ"), common["glyphs"]["order"].toString());
-    EXPECT_EQ (-150, (int) common["knob"]["startDegrees"]);
-    EXPECT_EQ (150, (int) common["knob"]["endDegrees"]);
+    EXPECT_EQ (-150, (int)common["knob"]["startDegrees"]);
+    EXPECT_EQ (150, (int)common["knob"]["endDegrees"]);
 
     EXPECT_TRUE (parsedJson ("charset_json").isObject());
 }

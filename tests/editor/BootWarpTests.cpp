@@ -32,7 +32,7 @@ juce::Image makeMask (int w, int h)
         {
             const bool rim = i < w / 6 || i > w - w / 6 || j < h / 8;
             const int red = rim ? 0 : juce::jmin (255, (i - w / 6) * 4);
-            mask.setPixelAt (i, j, juce::Colour ((juce::uint8) red, (juce::uint8) 0, (juce::uint8) 0));
+            mask.setPixelAt (i, j, juce::Colour ((juce::uint8)red, (juce::uint8)0, (juce::uint8)0));
         }
     return mask;
 }
@@ -71,9 +71,9 @@ TEST (BootWarp, BootSitsOnEachDensitysPixelGrid)
         float x, y, width, height; // art pixels
     };
     const Case cases[] = {
-        { kDensity1, 217, 204, 210, 276, 448.0f, 588.8f, 462.9333f, 435.2f },
-        { kDensity2, 433, 407, 421, 553, 449.0667f, 589.8667f, 461.8667f, 434.1333f },
-        { kDensity3, 648, 611, 632, 829, 449.4222f, 589.5111f, 460.8f, 434.4889f },
+        {kDensity1, 217, 204, 210, 276, 448.0f, 588.8f, 462.9333f, 435.2f},
+        {kDensity2, 433, 407, 421, 553, 449.0667f, 589.8667f, 461.8667f, 434.1333f},
+        {kDensity3, 648, 611, 632, 829, 449.4222f, 589.5111f, 460.8f, 434.4889f},
     };
     for (const auto& c : cases)
     {
@@ -94,7 +94,7 @@ TEST (BootWarp, BootSitsOnEachDensitysPixelGrid)
 
 TEST (BootWarp, NeutralLeavesTheBootAsItIsButOpaqueWhereTheRubberMoves)
 {
-    const Warp warp (217, 204, kDensity1, { 0.0f, 0.0f });
+    const Warp warp (217, 204, kDensity1, {0.0f, 0.0f});
 
     for (int j = 0; j < 204; ++j)
         for (int i = 0; i < 217; ++i)
@@ -104,7 +104,7 @@ TEST (BootWarp, NeutralLeavesTheBootAsItIsButOpaqueWhereTheRubberMoves)
             ASSERT_EQ (out.getRed(), in.getRed()) << i << ", " << j;
             ASSERT_EQ (out.getGreen(), in.getGreen()) << i << ", " << j;
             ASSERT_EQ (out.getBlue(), in.getBlue()) << i << ", " << j;
-            const bool moves = warp.weights[(size_t) (j * 217 + i)] > 0.0f;
+            const bool moves = warp.weights[(size_t)(j * 217 + i)] > 0.0f;
             ASSERT_EQ (out.getAlpha(), moves ? 255 : in.getAlpha()) << i << ", " << j;
         }
 }
@@ -214,9 +214,9 @@ TEST (BootWarp, TiltedLeverBendsEveryPixelByTheRule)
 TEST (BootWarp, LeaningTowardTheViewerHoldsTheRubberAtTheUpperEdge)
 {
     // At gear 2 (gate y 1) rows down to art y 626 (boot row 36) keep their pixels; rows from art y 716 move fully.
-    const Warp warp (217, 204, kDensity1, { -1.0f, 1.0f });
+    const Warp warp (217, 204, kDensity1, {-1.0f, 1.0f});
 
-    auto artYOfRow = [] (int j) { return (276.0f + (float) j + 0.5f) / (float) kDensity1; };
+    auto artYOfRow = [] (int j) { return (276.0f + (float)j + 0.5f) / (float)kDensity1; };
 
     int kept = 0;
     for (int j = 0; artYOfRow (j) - 590.0f <= 36.0f; ++j)
@@ -227,8 +227,8 @@ TEST (BootWarp, LeaningTowardTheViewerHoldsTheRubberAtTheUpperEdge)
     int differs = 0;
     for (int j = 0; j < 204; ++j)
         for (int i = 0; i < 217; ++i)
-            if (artYOfRow (j) >= 716.0f && warp.weights[(size_t) (j * 217 + i)] > 0.0f
-                && pixelOf (warp.warped, i, j).getNativeARGB() != pixelOf (warp.boot, i, j).getNativeARGB())
+            if (artYOfRow (j) >= 716.0f && warp.weights[(size_t)(j * 217 + i)] > 0.0f &&
+                pixelOf (warp.warped, i, j).getNativeARGB() != pixelOf (warp.boot, i, j).getNativeARGB())
                 ++differs;
     EXPECT_GT (differs, 0);
 }
@@ -241,28 +241,28 @@ TEST (BootWarp, CacheRebuildsForANewDensityAndWarpsOnlyWhenTheStickMoves)
     const auto mask2 = makeMask (433, 407);
 
     BootWarpCache cache;
-    cache.update (boot1, mask1, kDensity1, { -1.0f, -1.0f });
+    cache.update (boot1, mask1, kDensity1, {-1.0f, -1.0f});
     ASSERT_TRUE (cache.warped.isValid());
     EXPECT_EQ (cache.originX, 210);
     const auto* firstPixels = cache.warped.getPixelData();
 
     // Same picture, same stick: nothing is warped again (a mark left in the picture survives).
     cache.warped.setPixelAt (0, 0, juce::Colours::magenta);
-    cache.update (boot1, mask1, kDensity1, { -1.0f, -1.0f });
+    cache.update (boot1, mask1, kDensity1, {-1.0f, -1.0f});
     EXPECT_EQ (cache.warped.getPixelAt (0, 0), juce::Colours::magenta);
 
     // The stick moved: the same picture is warped again in place.
-    cache.update (boot1, mask1, kDensity1, { -0.5f, 0.0f });
+    cache.update (boot1, mask1, kDensity1, {-0.5f, 0.0f});
     EXPECT_EQ (cache.warped.getPixelData(), firstPixels);
     EXPECT_NE (cache.warped.getPixelAt (0, 0), juce::Colours::magenta);
     EXPECT_EQ (cache.warpedX, -0.5f);
 
     // A new density with the stick where it was: rebuilt and warped at once.
-    cache.update (boot2, mask2, kDensity2, { -0.5f, 0.0f });
+    cache.update (boot2, mask2, kDensity2, {-0.5f, 0.0f});
     EXPECT_EQ (cache.warped.getWidth(), 433);
     EXPECT_EQ (cache.originX, 421);
     EXPECT_EQ (cache.source, &boot2);
-    const Warp expected (433, 407, kDensity2, { -0.5f, 0.0f });
+    const Warp expected (433, 407, kDensity2, {-0.5f, 0.0f});
     for (int j = 0; j < 407; j += 13)
         for (int i = 0; i < 433; i += 7)
             ASSERT_EQ (pixelOf (cache.warped, i, j).getNativeARGB(), pixelOf (expected.warped, i, j).getNativeARGB());

@@ -9,13 +9,13 @@ namespace
 {
 GatePoint gear (int index)
 {
-    return { kGateX[index], kGateY[index] };
+    return {kGateX[index], kGateY[index]};
 }
 
 bool isOnTheH (GatePoint p)
 {
     const bool onBar = std::abs (p.y) < kLaneTolerance && std::abs (p.x) <= 1.0f;
-    const bool inColumn = std::abs (p.x - (float) juce::roundToInt (p.x)) < kLaneTolerance && std::abs (p.y) <= 1.0f;
+    const bool inColumn = std::abs (p.x - (float)juce::roundToInt (p.x)) < kLaneTolerance && std::abs (p.y) <= 1.0f;
     return onBar || inColumn;
 }
 
@@ -47,24 +47,24 @@ TEST (GateMotion, WayPointsFollowTheLanes)
         std::vector<GatePoint> expected;
     };
     const std::vector<Case> cases = {
-        { 1, 2, { { -1, -1 }, { -1, 1 } } },                     // one column: straight through the bar
-        { 1, 6, { { -1, -1 }, { -1, 0 }, { 1, 0 }, { 1, 1 } } }, // out, along, in
-        { 0, 1, { { 0, 0 }, { -1, 0 }, { -1, -1 } } },           // from the bar there is no way out
-        { 3, 0, { { 0, -1 }, { 0, 0 } } },                       // N lies in the middle column
-        { 5, 0, { { 1, -1 }, { 1, 0 }, { 0, 0 } } },             // no leg into a slot when the target is on the bar
+        {1, 2, {{-1, -1}, {-1, 1}}},                 // one column: straight through the bar
+        {1, 6, {{-1, -1}, {-1, 0}, {1, 0}, {1, 1}}}, // out, along, in
+        {0, 1, {{0, 0}, {-1, 0}, {-1, -1}}},         // from the bar there is no way out
+        {3, 0, {{0, -1}, {0, 0}}},                   // N lies in the middle column
+        {5, 0, {{1, -1}, {1, 0}, {0, 0}}},           // no leg into a slot when the target is on the bar
     };
     for (const auto& c : cases)
     {
         GatePoint wayPoints[kMaxWayPoints];
         const int count = planWayPoints (gear (c.from), gear (c.to), wayPoints);
-        ASSERT_EQ (count, (int) c.expected.size()) << c.from << " to " << c.to;
+        ASSERT_EQ (count, (int)c.expected.size()) << c.from << " to " << c.to;
         for (int i = 0; i < count; ++i)
-            EXPECT_EQ (wayPoints[i], c.expected[(size_t) i]) << c.from << " to " << c.to << ", point " << i;
+            EXPECT_EQ (wayPoints[i], c.expected[(size_t)i]) << c.from << " to " << c.to << ", point " << i;
     }
 
     // A knob stopped half-way along the bar goes on from there.
     GatePoint wayPoints[kMaxWayPoints];
-    EXPECT_EQ (planWayPoints ({ 0.4f, 0.0f }, gear (0), wayPoints), 2);
+    EXPECT_EQ (planWayPoints ({0.4f, 0.0f}, gear (0), wayPoints), 2);
 }
 
 TEST (GateMotion, DurationGrowsWithLengthAndTheEaseIsSymmetric)
@@ -72,23 +72,23 @@ TEST (GateMotion, DurationGrowsWithLengthAndTheEaseIsSymmetric)
     EXPECT_DOUBLE_EQ (moveDurationMs (200.0f), 270.0);
     EXPECT_DOUBLE_EQ (moveDurationMs (kShortestAnimatedMove), 90.45);
 
-    const double times[] = { 0.0, 0.25, 0.5, 0.75, 1.0 };
-    const double eased[] = { 0.0, 0.125, 0.5, 0.875, 1.0 };
+    const double times[] = {0.0, 0.25, 0.5, 0.75, 1.0};
+    const double eased[] = {0.0, 0.125, 0.5, 0.875, 1.0};
     for (int i = 0; i < 5; ++i)
         EXPECT_DOUBLE_EQ (easedProgress (times[i]), eased[i]) << times[i];
 }
 
 TEST (GateMotion, DistanceIsSharedOutOverTheLegsByLength)
 {
-    const GatePoint wayPoints[] = { { -1, -1 }, { -1, 0 }, { 1, 0 }, { 1, 1 } };
-    const float legs[] = { 100.0f, 200.0f, 100.0f };
+    const GatePoint wayPoints[] = {{-1, -1}, {-1, 0}, {1, 0}, {1, 1}};
+    const float legs[] = {100.0f, 200.0f, 100.0f};
 
     EXPECT_EQ (pointAlongPath (wayPoints, 4, legs, 50.0f), GatePoint (-1.0f, -0.5f));
     EXPECT_EQ (pointAlongPath (wayPoints, 4, legs, 200.0f), GatePoint (0.0f, 0.0f));
     EXPECT_EQ (pointAlongPath (wayPoints, 4, legs, 400.0f), GatePoint (1.0f, 1.0f));
     EXPECT_EQ (pointAlongPath (wayPoints, 4, legs, 900.0f), GatePoint (1.0f, 1.0f)) << "never past the end";
 
-    const float withEmptyLeg[] = { 0.0f, 200.0f, 100.0f };
+    const float withEmptyLeg[] = {0.0f, 200.0f, 100.0f};
     EXPECT_EQ (pointAlongPath (wayPoints, 4, withEmptyLeg, 0.0f), GatePoint (-1.0f, 0.0f))
         << "a leg of zero length is passed over with fraction 1";
 }
@@ -110,10 +110,10 @@ TEST (GateMotion, HeldKnobWalksAlongTheLanesAtTheRateLimit)
 TEST (GateMotion, HeldKnobHeadsForAColumnBeforeEnteringItsSlot)
 {
     // Target part-way along the bar: the knob stops there, on the bar.
-    EXPECT_EQ (ticksToReach (gear (0), { 0.5f, 0.0f }), 3);
+    EXPECT_EQ (ticksToReach (gear (0), {0.5f, 0.0f}), 3);
 
     // Target inside another slot, off its column line: the knob still walks to the column first.
-    const auto stepped = stepAlongLanes ({ 0.9f, 0.0f }, { 0.9f, 0.5f }, kDragStepPerTick);
+    const auto stepped = stepAlongLanes ({0.9f, 0.0f}, {0.9f, 0.5f}, kDragStepPerTick);
     EXPECT_FLOAT_EQ (stepped.x, 1.0f);
     EXPECT_NEAR (stepped.y, 0.12f, 1.0e-6f);
 }
@@ -127,14 +127,14 @@ TEST (GateMotion, PathSamplesCoverTheHOnce)
     EXPECT_EQ (samples[80].gateX, 1.0f);
     EXPECT_EQ (samples[40].gateX, 0.0f);
     for (int i = 0; i <= 80; ++i)
-        EXPECT_EQ (samples[(size_t) i].lane, 0);
+        EXPECT_EQ (samples[(size_t)i].lane, 0);
 
     for (int column = 0; column < 3; ++column)
     {
-        const auto first = samples[(size_t) (81 + column * 60)];
-        const auto last = samples[(size_t) (81 + column * 60 + 59)];
+        const auto first = samples[(size_t)(81 + column * 60)];
+        const auto last = samples[(size_t)(81 + column * 60 + 59)];
         EXPECT_EQ (first.lane, column + 1);
-        EXPECT_EQ (first.gateX, (float) (column - 1));
+        EXPECT_EQ (first.gateX, (float)(column - 1));
         EXPECT_EQ (first.gateY, -1.0f);
         EXPECT_EQ (last.gateY, 1.0f);
     }
@@ -149,16 +149,16 @@ TEST (GateMotion, DragTargetKeepsToTheKnobsLaneNearACorner)
 {
     // 100 pixels per gate unit, lane bonus 18 pixels. The knob rests on the bar at the left column.
     const auto samples = buildPathSamples ([] (float gx, float gy) { return juce::Point<float> (gx * 100, gy * 100); });
-    const int barLane = laneOf ({ -1.0f, 0.0f });
+    const int barLane = laneOf ({-1.0f, 0.0f});
     ASSERT_EQ (barLane, 0);
 
     // 15 pixels into the slot the slot is only about 13 pixels nearer: the target stays on the bar.
-    EXPECT_EQ (nearestPathSample (samples, { -100.0f, 15.0f }, barLane, 18.0f, {}), GatePoint (-1.0f, 0.0f));
+    EXPECT_EQ (nearestPathSample (samples, {-100.0f, 15.0f}, barLane, 18.0f, {}), GatePoint (-1.0f, 0.0f));
     // 26 pixels in it is about 25 pixels nearer: the target moves into the slot.
-    const auto inSlot = nearestPathSample (samples, { -100.0f, 26.0f }, barLane, 18.0f, {});
+    const auto inSlot = nearestPathSample (samples, {-100.0f, 26.0f}, barLane, 18.0f, {});
     EXPECT_EQ (inSlot.x, -1.0f);
     EXPECT_NEAR (inSlot.y, 0.2667f, 1.0e-3f);
 
     // Without samples (before the first layout) the knob's own position is the target.
-    EXPECT_EQ (nearestPathSample ({}, { 5.0f, 5.0f }, 0, 18.0f, { 0.3f, 0.0f }), GatePoint (0.3f, 0.0f));
+    EXPECT_EQ (nearestPathSample ({}, {5.0f, 5.0f}, 0, 18.0f, {0.3f, 0.0f}), GatePoint (0.3f, 0.0f));
 }

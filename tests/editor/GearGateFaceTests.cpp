@@ -29,7 +29,7 @@ const char* fakeResource (const char* name, int& size)
         size = 0;
         return nullptr;
     }
-    size = (int) found->second.getSize();
+    size = (int)found->second.getSize();
     return static_cast<const char*> (found->second.getData());
 }
 
@@ -43,10 +43,10 @@ void addPicture (const std::string& name, int w, int h, juce::Colour colour)
 
 const kw::ArtSource& faceArt()
 {
-    static const char* const names[] = { "panel_png",      "panel2x_png",      "boot_png", "boot2x_png",
-                                         "bootweight_png", "bootweight2x_png", "knob_png", "knobshadow_png",
-                                         "lever_png" };
-    static const kw::ArtSource source { names, 9, fakeResource };
+    static const char* const names[] = {"panel_png",  "panel2x_png",    "boot_png",
+                                        "boot2x_png", "bootweight_png", "bootweight2x_png",
+                                        "knob_png",   "knobshadow_png", "lever_png"};
+    static const kw::ArtSource source{names, 9, fakeResource};
 
     if (resources().empty())
     {
@@ -67,7 +67,7 @@ std::array<juce::Rectangle<int>, kGearCount> printAreas()
 {
     std::array<juce::Rectangle<int>, kGearCount> areas;
     for (int i = 0; i < kGearCount; ++i)
-        areas[(size_t) i] = { 440 + 20 * i, 280, 16, 16 };
+        areas[(size_t)i] = {440 + 20 * i, 280, 16, 16};
     return areas;
 }
 
@@ -75,14 +75,14 @@ struct FaceGate : ::testing::Test
 {
     juce::ScopedJuceInitialiser_GUI gui;
     GearTestProcessor processor;
-    HostView host { processor.gear() };
+    HostView host{processor.gear()};
     kw::Skin skin; // no pictures: enough for the motion, which reads only the lever model
-    GearGate gate { processor.parameterTree, paramids::kGear };
+    GearGate gate{processor.parameterTree, paramids::kGear};
 
     void layOut (int width)
     {
         gate.setBounds (0, 0, width, width * 2 / 3);
-        gate.setFaceLayout (&skin, printAreas(), { 670, 430, 44, 44 });
+        gate.setFaceLayout (&skin, printAreas(), {670, 430, 44, 44});
     }
 
     void moveFromTo (int from, int to)
@@ -102,19 +102,19 @@ TEST_F (FaceGate, MovesAreMeasuredOnTheProjectedPictureAtAnyWidth)
         double durationMs;
     };
     const Case cases[] = {
-        { 0, 3, { 80.0f }, 162.0 },
-        { 0, 1, { 112.4f, 77.1f }, 260.5 },
-        { 1, 6, { 77.1f, 224.0f, 89.5f }, 441.5 },
+        {0, 3, {80.0f}, 162.0},
+        {0, 1, {112.4f, 77.1f}, 260.5},
+        {1, 6, {77.1f, 224.0f, 89.5f}, 441.5},
     };
-    for (int width : { 720, 1440 })
+    for (int width : {720, 1440})
     {
         layOut (width);
         for (const auto& c : cases)
         {
             moveFromTo (c.from, c.to);
-            ASSERT_EQ (Probe::wayPointCount (gate), (int) c.legs.size() + 1);
+            ASSERT_EQ (Probe::wayPointCount (gate), (int)c.legs.size() + 1);
             for (size_t i = 0; i < c.legs.size(); ++i)
-                EXPECT_NEAR (Probe::segmentLength (gate, (int) i), c.legs[i], 0.1f) << width << ": leg " << i;
+                EXPECT_NEAR (Probe::segmentLength (gate, (int)i), c.legs[i], 0.1f) << width << ": leg " << i;
             EXPECT_NEAR (Probe::durationMs (gate), c.durationMs, 0.1) << width << ": " << c.from << " to " << c.to;
         }
     }
@@ -149,16 +149,14 @@ TEST_F (FaceGate, GrabRadiusFollowsTheKnobsPerspective)
 {
     layOut (1536); // one art pixel per gate pixel
     const auto knob = gate.knobCentre (0.0f, 0.0f);
-    gate.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
-                                      { knob.x + 117.0f, knob.y },
-                                      {}, 0, 0, 0, 0, 0, &gate, &gate, {}, {}, {}, 1, false));
+    gate.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {knob.x + 117.0f, knob.y}, {},
+                                      0, 0, 0, 0, 0, &gate, &gate, {}, {}, {}, 1, false));
     EXPECT_TRUE (gate.isDragging()) << "within 1.05 times the 112 art pixel radius";
 
     gate.mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0, 0, 0, 0, 0, &gate,
                                     &gate, {}, {}, {}, 1, false));
-    gate.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
-                                      { knob.x + 118.0f, knob.y },
-                                      {}, 0, 0, 0, 0, 0, &gate, &gate, {}, {}, {}, 1, false));
+    gate.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {knob.x + 118.0f, knob.y}, {},
+                                      0, 0, 0, 0, 0, &gate, &gate, {}, {}, {}, 1, false));
     EXPECT_FALSE (gate.isDragging());
 }
 

@@ -23,8 +23,8 @@ TEST (GearGateWithProductArt, NeutralBootMatchesThePicture)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     GearTestProcessor processor;
-    const kw::ArtSource source { BinaryData::namedResourceList, BinaryData::namedResourceListSize,
-                                 BinaryData::getNamedResource };
+    const kw::ArtSource source{BinaryData::namedResourceList, BinaryData::namedResourceListSize,
+                               BinaryData::getNamedResource};
     kw::ArtStore store (source);
     auto skin = store.makeSkin();
     ASSERT_NE (skin.find ("boot"), nullptr);
@@ -33,7 +33,7 @@ TEST (GearGateWithProductArt, NeutralBootMatchesThePicture)
     gate.setBounds (0, 0, 720, 480);
     gate.setFaceLayout (&skin, {}, {});
 
-    for (float scale : { 1.0f, 2.0f, 3.0f })
+    for (float scale : {1.0f, 2.0f, 3.0f})
     {
         juce::Image face (juce::Image::ARGB, juce::roundToInt (720 * scale), juce::roundToInt (480 * scale), true);
         {
@@ -54,7 +54,7 @@ TEST (GearGateWithProductArt, NeutralBootMatchesThePicture)
             {
                 const auto in = pixelOf (original, i, j);
                 const auto out = pixelOf (cache.warped, i, j);
-                const bool moves = cache.weights[(size_t) (j * boot.getWidth() + i)] > 0.0f;
+                const bool moves = cache.weights[(size_t)(j * boot.getWidth() + i)] > 0.0f;
                 moving += moves ? 1 : 0;
                 ASSERT_EQ (out.getRed(), in.getRed()) << scale << ": " << i << ", " << j;
                 ASSERT_EQ (out.getGreen(), in.getGreen()) << scale << ": " << i << ", " << j;

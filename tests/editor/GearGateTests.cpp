@@ -11,26 +11,16 @@ namespace
 juce::MouseEvent mouseEvent (juce::Component& eventComponent, juce::Point<float> position, int clicks = 1)
 {
     const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
-                             position,
-                             {},
-                             juce::MouseInputSource::defaultPressure,
-                             juce::MouseInputSource::defaultOrientation,
-                             juce::MouseInputSource::defaultRotation,
-                             juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY,
-                             &eventComponent,
-                             &eventComponent,
-                             now,
-                             position,
-                             now,
-                             clicks,
-                             false);
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, {},
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &eventComponent, &eventComponent, now, position, now,
+                             clicks, false);
 }
 
 juce::KeyPress key (juce::juce_wchar character, juce::ModifierKeys modifiers = {})
 {
-    return juce::KeyPress ((int) character, modifiers, character);
+    return juce::KeyPress ((int)character, modifiers, character);
 }
 
 // A flat gate of 300 by 200 pixels (knob 34 pixels) bound to a fresh "gear", with the host's view of it.
@@ -38,7 +28,7 @@ struct FlatGate : ::testing::Test
 {
     juce::ScopedJuceInitialiser_GUI gui;
     GearTestProcessor processor;
-    HostView host { processor.gear() };
+    HostView host{processor.gear()};
     std::unique_ptr<GearGate> gate;
 
     void SetUp() override { makeGate(); }
@@ -54,14 +44,14 @@ struct FlatGate : ::testing::Test
     // The host (automation, on the message thread) sets the gear; not a gesture of ours.
     void hostSets (int index)
     {
-        processor.gear().setValueNotifyingHost (processor.gear().convertTo0to1 ((float) index));
+        processor.gear().setValueNotifyingHost (processor.gear().convertTo0to1 ((float)index));
         host.valueChanges = 0;
     }
 
     juce::Point<float> knobAt (juce::Point<float> gatePosition)
     {
         const auto knob = gate->knobCentre (gatePosition.x, gatePosition.y);
-        return { knob.x, knob.y };
+        return {knob.x, knob.y};
     }
     juce::Point<float> knob() { return knobAt (gate->getStickPosition()); }
 
@@ -159,16 +149,16 @@ TEST_F (FlatGate, GearKeys)
         int movesTo; // -1: no move
     };
     const Case cases[] = {
-        { key ('r'), true, 6 },
-        { key ('R', juce::ModifierKeys::shiftModifier), true, 6 },
-        { key ('3'), true, 3 },
-        { key ('n'), true, 0 },
-        { key ('6'), false, -1 },
-        { key ('0'), false, -1 },
-        { key ('x'), false, -1 },
-        { key ('3', juce::ModifierKeys::ctrlModifier), false, -1 },    // host shortcuts
-        { key ('r', juce::ModifierKeys::altModifier), false, -1 },
-        { key ('1', juce::ModifierKeys::commandModifier), false, -1 },
+        {key ('r'), true, 6},
+        {key ('R', juce::ModifierKeys::shiftModifier), true, 6},
+        {key ('3'), true, 3},
+        {key ('n'), true, 0},
+        {key ('6'), false, -1},
+        {key ('0'), false, -1},
+        {key ('x'), false, -1},
+        {key ('3', juce::ModifierKeys::ctrlModifier), false, -1}, // host shortcuts
+        {key ('r', juce::ModifierKeys::altModifier), false, -1},
+        {key ('1', juce::ModifierKeys::commandModifier), false, -1},
     };
     for (const auto& c : cases)
     {
@@ -243,7 +233,7 @@ TEST_F (FlatGate, DraggingWalksAlongTheLanesAtTheRateLimitAndSnapsOnRelease)
     EXPECT_TRUE (gate->isTimerRunning());
 
     // Pull straight at gear 1: the knob cannot cut across, it walks the bar first, 0.22 gate units per tick.
-    dragTo (knobAt ({ -1.0f, -1.0f }) + juce::Point<float> (3.0f, 2.0f));
+    dragTo (knobAt ({-1.0f, -1.0f}) + juce::Point<float> (3.0f, 2.0f));
     EXPECT_EQ (Probe::dragTarget (*gate), juce::Point<float> (-1.0f, -1.0f));
     for (int tick = 1; tick <= 4; ++tick)
         gate->timerTick (0.0);
@@ -273,11 +263,9 @@ TEST_F (FlatGate, ReleaseSnapsFromWhereTheStickHasGot)
         int snapsTo;
     };
     const Case cases[] = {
-        { { -1.0f, -0.4f }, 0 }, // less than half-way into a slot: back to N
-        { { -1.0f, -0.5f }, 1 }, // half-way or more: the slot's end
-        { { 0.0f, 0.7f }, 4 },
-        { { 1.0f, 0.5f }, 6 },
-        { { 0.8f, 0.0f }, 0 }, // anywhere on the bar: N
+        {{-1.0f, -0.4f}, 0},                                       // less than half-way into a slot: back to N
+        {{-1.0f, -0.5f}, 1},                                       // half-way or more: the slot's end
+        {{0.0f, 0.7f}, 4},   {{1.0f, 0.5f}, 6}, {{0.8f, 0.0f}, 0}, // anywhere on the bar: N
     };
     for (const auto& c : cases)
     {
@@ -320,7 +308,7 @@ TEST_F (FlatGate, PressOnlyGrabsTheKnobAndStopsAMoveWithoutCommitting)
 TEST_F (FlatGate, HostChangeDuringADragLosesToTheUsersGearOnRelease)
 {
     press (knob());
-    dragTo (knobAt ({ 0.0f, -1.0f }));
+    dragTo (knobAt ({0.0f, -1.0f}));
     for (int tick = 0; tick < 5; ++tick)
         gate->timerTick (0.0);
     ASSERT_EQ (gate->getStickPosition(), juce::Point<float> (0.0f, -1.0f));
@@ -339,7 +327,7 @@ TEST_F (FlatGate, HostChangeDuringADragLosesToTheUsersGearOnRelease)
 TEST_F (FlatGate, GearKeyEndsADragAndTheReleaseThenDoesNothing)
 {
     press (knob());
-    dragTo (knobAt ({ -1.0f, 1.0f }));
+    dragTo (knobAt ({-1.0f, 1.0f}));
     gate->timerTick (0.0);
 
     gate->keyPressed (key ('4'));
@@ -360,7 +348,7 @@ TEST_F (FlatGate, DoubleClickGoesToNeutralEvenOnAPrintButton)
     auto* label = gate->getPrintButton (5);
     label->onClick();
     EXPECT_EQ (gate->getCurrentIndex(), 5);
-    gate->mouseDoubleClick (mouseEvent (*label, { 5.0f, 5.0f }, 2));
+    gate->mouseDoubleClick (mouseEvent (*label, {5.0f, 5.0f}, 2));
     EXPECT_EQ (gate->getCurrentIndex(), 0);
     Probe::finishMove (*gate);
     expectAtGear (0);
@@ -412,8 +400,8 @@ TEST_F (FlatGate, PressesAndKeysLeaveAParameterlessGateInert)
     // The knob can still be dragged and released; nothing is written anywhere.
     lonely.jumpTo (-1.0f, -1.0f);
     const auto at = lonely.knobCentre (-1.0f, -1.0f);
-    lonely.mouseDown (mouseEvent (lonely, { at.x, at.y }));
-    lonely.mouseUp (mouseEvent (lonely, { at.x, at.y }));
+    lonely.mouseDown (mouseEvent (lonely, {at.x, at.y}));
+    lonely.mouseUp (mouseEvent (lonely, {at.x, at.y}));
     EXPECT_EQ (lonely.getCurrentIndex(), 1);
     expectGestures (0);
 }
@@ -421,7 +409,7 @@ TEST_F (FlatGate, PressesAndKeysLeaveAParameterlessGateInert)
 TEST (GearGateChoices, FewerChoicesGiveFewerButtonsAndClampedValues)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    GearTestProcessor processor ({ "N", "1", "2" });
+    GearTestProcessor processor ({"N", "1", "2"});
     processor.gear().setValueNotifyingHost (1.0f);
 
     GearGate gate (processor.parameterTree, paramids::kGear);

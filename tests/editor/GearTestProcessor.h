@@ -10,7 +10,7 @@
 class GearTestProcessor final : public ParameterTreeProcessor
 {
 public:
-    explicit GearTestProcessor (juce::StringArray gearChoices = { "N", "1", "2", "3", "4", "5", "R" })
+    explicit GearTestProcessor (juce::StringArray gearChoices = {"N", "1", "2", "3", "4", "5", "R"})
         : ParameterTreeProcessor (makeLayout (gearChoices))
     {
     }
@@ -21,8 +21,8 @@ private:
     static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout (const juce::StringArray& choices)
     {
         juce::AudioProcessorValueTreeState::ParameterLayout layout;
-        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { paramids::kGear, 2 }, "Gear",
-                                                                  choices, 0));
+        layout.add (
+            std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{paramids::kGear, 2}, "Gear", choices, 0));
         return layout;
     }
 };

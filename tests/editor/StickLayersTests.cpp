@@ -23,7 +23,7 @@ TEST (StickLayers, NeutralOnADesignSizedGate)
     expectRect (knobPictureArea (pose, s), 259.559f, 191.262f, 110.625f, 110.156f);
     EXPECT_NEAR (pose.leverLength() * s, 67.5f, 1.0e-4f) << "mouth to knob";
 
-    const auto dot = printedDotArea ({ 0.0f, 0.0f }, s);
+    const auto dot = printedDotArea ({0.0f, 0.0f}, s);
     EXPECT_FLOAT_EQ (dot.getCentreX(), 480.9375f);
     EXPECT_FLOAT_EQ (dot.getCentreY(), 334.6875f);
     EXPECT_FLOAT_EQ (dot.getWidth() / 2.0f, 3.515625f);
@@ -40,8 +40,8 @@ TEST (StickLayers, LeverPictureRunsFromTheKnobToBelowTheMouth)
     const auto pose = stickPoseFrom (leverPoseFor (-1.0, -1.0));
     const float s = 0.5f;
     const float length = pose.leverLength();
-    const auto place = juce::AffineTransform::scale (68.0f / 10.0f, (length + 14.0f) / 100.0f)
-                           .followedBy (leverPlacement (pose, s));
+    const auto place =
+        juce::AffineTransform::scale (68.0f / 10.0f, (length + 14.0f) / 100.0f).followedBy (leverPlacement (pose, s));
 
     auto mapped = [&] (float x, float y)
     {

@@ -14,7 +14,8 @@ namespace
 class KeyCountingEditor : public kw::EditorBase
 {
 public:
-    explicit KeyCountingEditor (juce::AudioProcessor& p) : kw::EditorBase (p, 720, 480)
+    explicit KeyCountingEditor (juce::AudioProcessor& p)
+        : kw::EditorBase (p, 720, 480)
     {
         setWantsKeyboardFocus (true);
     }
@@ -63,8 +64,9 @@ TEST (AboutPanelKeys, PanelTakesTheKeysAndEscapeCloses)
     ASSERT_NE (panel, nullptr);
     EXPECT_TRUE (panel->hasKeyboardFocus (true));
 
-    for (const auto& key : { juce::KeyPress (juce::KeyPress::rightKey), juce::KeyPress ('n'), juce::KeyPress (juce::KeyPress::spaceKey),
-                             juce::KeyPress (juce::KeyPress::tabKey), juce::KeyPress (juce::KeyPress::upKey) })
+    for (const auto& key :
+         {juce::KeyPress (juce::KeyPress::rightKey), juce::KeyPress ('n'), juce::KeyPress (juce::KeyPress::spaceKey),
+          juce::KeyPress (juce::KeyPress::tabKey), juce::KeyPress (juce::KeyPress::upKey)})
         peer->handleKeyPress (key);
 
     EXPECT_EQ (editor.keysSeen, 1) << "no key reaches the face behind the panel";

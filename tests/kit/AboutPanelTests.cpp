@@ -11,7 +11,8 @@ namespace
 juce::TextButton* visibleButtonWithText (juce::Component& parent, const juce::String& text)
 {
     for (auto* child : parent.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->isVisible() && button->getButtonText() == text)
+        if (auto* button = dynamic_cast<juce::TextButton*> (child);
+            button != nullptr && button->isVisible() && button->getButtonText() == text)
             return button;
 
     return nullptr;
@@ -38,7 +39,8 @@ TEST (AboutPanel, ShowsTheLinkOnlyForASafeAddress)
         EXPECT_TRUE (panel.hasLink());
     }
 
-    for (auto* unsafe : { "", "http://plovermoor.com", "https://plovermoor.com/\"; rm -rf ~; \"", "https://plovermoor.com/$(id)" })
+    for (auto* unsafe :
+         {"", "http://plovermoor.com", "https://plovermoor.com/\"; rm -rf ~; \"", "https://plovermoor.com/$(id)"})
     {
         kw::EditorBase::AboutPanel panel (unsafe);
         EXPECT_FALSE (panel.hasLink()) << unsafe;
@@ -60,7 +62,10 @@ TEST (AboutPanel, BuiltWithTheConfiguredAddress)
 class PlainEditor : public kw::EditorBase
 {
 public:
-    explicit PlainEditor (juce::AudioProcessor& p) : kw::EditorBase (p, 720, 480) {}
+    explicit PlainEditor (juce::AudioProcessor& p)
+        : kw::EditorBase (p, 720, 480)
+    {
+    }
 };
 
 TEST (AboutPanel, CoversTheEditorAndComesBackAfterClose)

@@ -1,10 +1,10 @@
 #include "TestArt.h"
 #include "TestProcessor.h"
 
+#include "kit/ArtEntry.h"
 #include "kit/ButtonGroup.h"
 #include "kit/KitLookAndFeel.h"
 #include "kit/Skin.h"
-#include "kit/ArtEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,11 @@ namespace
 // Counts the gestures and value changes a parameter sends towards the host.
 struct GestureCounter : juce::AudioProcessorParameter::Listener
 {
-    explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
+    explicit GestureCounter (juce::AudioProcessorParameter& p)
+        : parameter (p)
+    {
+        parameter.addListener (this);
+    }
     ~GestureCounter() override { parameter.removeListener (this); }
 
     void parameterValueChanged (int, float) override { ++valueChanges; }
@@ -31,7 +35,8 @@ void click (juce::Button& button)
     const auto now = juce::Time::getCurrentTime();
     const juce::MouseEvent down (source, centre, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                                  &button, &button, now, centre, now, 1, false);
-    const juce::MouseEvent up (source, centre, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &button, &button, now, centre, now, 1, false);
+    const juce::MouseEvent up (source, centre, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &button, &button, now, centre, now, 1,
+                               false);
     auto& component = static_cast<juce::Component&> (button);
     component.mouseDown (down);
     component.mouseUp (up);
@@ -122,9 +127,9 @@ TEST_F (ButtonGroupTest, SharesTheExtentWithTheRemainderToTheLaterButtons)
     };
 
     const Case cases[] = {
-        { 100, 20, false, { { 0, 0, 33, 20 }, { 33, 0, 33, 20 }, { 66, 0, 34, 20 } } },
-        { 40, 62, false, { { 0, 0, 40, 20 }, { 0, 20, 40, 21 }, { 0, 41, 40, 21 } } }, // taller than wide: a column
-        { 90, 30, true, { { 0, 0, 90, 10 }, { 0, 10, 90, 10 }, { 0, 20, 90, 10 } } },
+        {100, 20, false, {{0, 0, 33, 20}, {33, 0, 33, 20}, {66, 0, 34, 20}}},
+        {40, 62, false, {{0, 0, 40, 20}, {0, 20, 40, 21}, {0, 41, 40, 21}}}, // taller than wide: a column
+        {90, 30, true, {{0, 0, 90, 10}, {0, 10, 90, 10}, {0, 20, 90, 10}}},
     };
 
     kw::ButtonGroup group (processor.parameterTree, "trio", "Trio");
@@ -136,12 +141,13 @@ TEST_F (ButtonGroupTest, SharesTheExtentWithTheRemainderToTheLaterButtons)
         group.resized();
 
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ (group.getButton (i)->getBounds(), c.expected[i]) << c.width << " x " << c.height << " button " << i;
+            EXPECT_EQ (group.getButton (i)->getBounds(), c.expected[i])
+                << c.width << " x " << c.height << " button " << i;
     }
 }
 
 //==============================================================================
-const juce::Colour kOff { 0xff101010u }, kOn { 0xff20a020u }, kHover { 0xffa02020u };
+const juce::Colour kOff{0xff101010u}, kOn{0xff20a020u}, kHover{0xffa02020u};
 
 juce::Colour paintedCentre (kw::ArtButton& button, bool highlighted, bool down)
 {
@@ -164,26 +170,25 @@ TEST (ArtButton, PicksTheFilmStripFrameForItsState)
     };
 
     const Case cases[] = {
-        { 3, false, false, false, kOff },
-        { 3, false, true, false, kHover }, // hovering an off button
-        { 3, true, true, false, kOn },     // hovering an on button stays on
-        { 3, false, true, true, kOn },     // pressed counts as on
-        { 2, false, true, false, kOff },   // no hover frame with two frames
-        { 2, true, false, false, kOn },
+        {3, false, false, false, kOff}, {3, false, true, false, kHover}, // hovering an off button
+        {3, true, true, false, kOn},                                     // hovering an on button stays on
+        {3, false, true, true, kOn},                                     // pressed counts as on
+        {2, false, true, false, kOff},                                   // no hover frame with two frames
+        {2, true, false, false, kOn},
     };
 
     for (const auto& c : cases)
     {
-        std::vector<juce::Colour> colours { kOff, kOn, kHover };
-        colours.resize ((size_t) c.frames);
+        std::vector<juce::Colour> colours{kOff, kOn, kHover};
+        colours.resize ((size_t)c.frames);
         const auto png = testart::stripPng (8, 4, colours);
 
         kw::ArtEntry strip;
-        strip.setVariant (1, png.getData(), (int) png.getSize());
+        strip.setVariant (1, png.getData(), (int)png.getSize());
         kw::Skin skin;
         skin.button = &strip;
         const auto json = "{ \"frames\": { \"button\": " + juce::String (c.frames) + " } }";
-        skin.description.addJson (json.toRawUTF8(), (int) json.getNumBytesAsUTF8());
+        skin.description.addJson (json.toRawUTF8(), (int)json.getNumBytesAsUTF8());
 
         kw::ArtButton button ("Go");
         button.skin = &skin;
@@ -204,7 +209,7 @@ TEST (ArtButton, WithoutButtonArtPaintsLikeATextButton)
     kw::ArtButton artButton ("Send");
     juce::TextButton textButton ("Send");
 
-    for (juce::Button* b : { (juce::Button*) &artButton, (juce::Button*) &textButton })
+    for (juce::Button* b : {(juce::Button*)&artButton, (juce::Button*)&textButton})
     {
         b->setLookAndFeel (&look);
         b->setBounds (0, 0, 60, 24);

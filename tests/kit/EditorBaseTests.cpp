@@ -9,13 +9,19 @@
 
 namespace
 {
-const juce::Colour kAt1x { 0xffcc2222u }, kAt2x { 0xff22cc22u }, kAt3x { 0xff2222ccu };
+const juce::Colour kAt1x{0xffcc2222u}, kAt2x{0xff22cc22u}, kAt3x{0xff2222ccu};
 
 class KitEditor : public kw::EditorBase
 {
 public:
-    KitEditor (juce::AudioProcessor& p, const kw::ArtSource& source) : kw::EditorBase (p, source, 720, 480) {}
-    explicit KitEditor (juce::AudioProcessor& p) : kw::EditorBase (p, 720, 480) {}
+    KitEditor (juce::AudioProcessor& p, const kw::ArtSource& source)
+        : kw::EditorBase (p, source, 720, 480)
+    {
+    }
+    explicit KitEditor (juce::AudioProcessor& p)
+        : kw::EditorBase (p, 720, 480)
+    {
+    }
 
     void layoutContent (juce::Rectangle<int> content) override { lastContent = content; }
     void artCachesPurged() override { ++purges; }
@@ -28,10 +34,8 @@ public:
 // Paints the editor into an image under a scaling transform, the way a display of that pixel density would.
 juce::Image paintAt (kw::EditorBase& editor, float contextScale)
 {
-    juce::Image image (juce::Image::ARGB,
-                       juce::roundToInt ((float) editor.getWidth() * contextScale),
-                       juce::roundToInt ((float) editor.getHeight() * contextScale),
-                       true);
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float)editor.getWidth() * contextScale),
+                       juce::roundToInt ((float)editor.getHeight() * contextScale), true);
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (contextScale));
     editor.paint (g);
@@ -62,11 +66,9 @@ TEST_F (EditorBaseTest, PaintsThePanelPictureOfThePhysicalScale)
     };
 
     const Case cases[] = {
-        { 720, 480, 1.0f, kAt1x },
-        { 720, 480, 2.0f, kAt2x },
-        { 720, 480, 3.0f, kAt3x },
-        { 900, 600, 1.0f, kAt2x }, // UI scale 1.25
-        { 1080, 720, 2.0f, kAt3x }, // 1.5 x 2
+        {720, 480, 1.0f, kAt1x},  {720, 480, 2.0f, kAt2x},
+        {720, 480, 3.0f, kAt3x},  {900, 600, 1.0f, kAt2x}, // UI scale 1.25
+        {1080, 720, 2.0f, kAt3x},                          // 1.5 x 2
     };
 
     for (const auto& c : cases)
@@ -231,7 +233,8 @@ TEST_F (EditorBaseTest, LogoSinksWhenPressedAndLightensOnlyWhenHovered)
     EXPECT_TRUE (testart::near (resting.getPixelAt (0, 25), logoColour));
 
     const auto hovered = paintBadge (true, false);
-    EXPECT_TRUE (testart::near (hovered.getPixelAt (25, 25), logoColour.overlaidWith (juce::Colours::white.withAlpha (0.08f))));
+    EXPECT_TRUE (
+        testart::near (hovered.getPixelAt (25, 25), logoColour.overlaidWith (juce::Colours::white.withAlpha (0.08f))));
     EXPECT_FALSE (testart::near (hovered.getPixelAt (25, 25), logoColour));
 }
 

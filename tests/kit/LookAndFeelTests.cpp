@@ -20,7 +20,9 @@ TEST (KitLook, KnobFilmStripFrameRoundsHalvesToEven)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     testart::ResourceSet art;
-    art.add ("knob1x_png", testart::stripPng (10, 10, { frameColour (0), frameColour (1), frameColour (2), frameColour (3), frameColour (4) }));
+    art.add ("knob1x_png",
+             testart::stripPng (10, 10,
+                                {frameColour (0), frameColour (1), frameColour (2), frameColour (3), frameColour (4)}));
     art.addText ("art_json", R"({ "frames": { "knob": 5 } })");
 
     kw::ArtStore store (art.source());
@@ -37,11 +39,9 @@ TEST (KitLook, KnobFilmStripFrameRoundsHalvesToEven)
     };
 
     const Case cases[] = {
-        { 0.0f, true, 0 },
-        { 1.0f, true, 4 },
-        { 0.375f, true, 2 }, // 4 x 0.375 = 1.5: halves go to the even neighbour
-        { 0.125f, true, 0 }, // 0.5 goes to 0
-        { 0.625f, true, 2 }, // 2.5 goes to 2
+        {0.0f, true, 0},   {1.0f, true, 4}, {0.375f, true, 2}, // 4 x 0.375 = 1.5: halves go to the even neighbour
+        {0.125f, true, 0},                                     // 0.5 goes to 0
+        {0.625f, true, 2},                                     // 2.5 goes to 2
     };
 
     for (const auto& c : cases)
@@ -187,7 +187,8 @@ TEST (KitLook, VectorKnobMarksTheValueOnlyAboveZero)
     {
         juce::Image image (juce::Image::ARGB, 100, 100, true);
         juce::Graphics g (image);
-        look.drawRotarySlider (g, 0, 0, 100, 100, sliderPos, -juce::MathConstants<float>::halfPi, juce::MathConstants<float>::halfPi, slider);
+        look.drawRotarySlider (g, 0, 0, 100, 100, sliderPos, -juce::MathConstants<float>::halfPi,
+                               juce::MathConstants<float>::halfPi, slider);
         return image.getPixelAt (x, y);
     };
 
@@ -202,7 +203,10 @@ TEST (KitLook, VectorKnobMarksTheValueOnlyAboveZero)
 class PlainEditor : public kw::EditorBase
 {
 public:
-    explicit PlainEditor (juce::AudioProcessor& p) : kw::EditorBase (p, 720, 480) {}
+    explicit PlainEditor (juce::AudioProcessor& p)
+        : kw::EditorBase (p, 720, 480)
+    {
+    }
 };
 
 TEST (KitLook, ComboListsThatFitTheEditorOpenUnscrolledAndMenusStayInside)
@@ -225,7 +229,7 @@ TEST (KitLook, ComboListsThatFitTheEditorOpenUnscrolledAndMenusStayInside)
     };
 
     // 10 x 20 + 2 x 2 + 8 = 212 fits in 300 - 32; 14 items need 292 and do not.
-    for (const auto& c : { Case { 10, 0 }, Case { 14, 3 } })
+    for (const auto& c : {Case{10, 0}, Case{14, 3}})
     {
         box.clear();
         for (int i = 1; i <= c.items; ++i)
@@ -238,7 +242,8 @@ TEST (KitLook, ComboListsThatFitTheEditorOpenUnscrolledAndMenusStayInside)
         EXPECT_EQ (look.getParentComponentForMenuOptions (options), &editor);
     }
 
-    EXPECT_EQ (look.getParentComponentForMenuOptions (juce::PopupMenu::Options().withTargetComponent (&editor)), &editor);
+    EXPECT_EQ (look.getParentComponentForMenuOptions (juce::PopupMenu::Options().withTargetComponent (&editor)),
+               &editor);
     EXPECT_EQ (look.getParentComponentForMenuOptions (juce::PopupMenu::Options()), nullptr);
 
     editor.removeChildComponent (&box);

@@ -15,11 +15,12 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
     {
         juce::AudioProcessorValueTreeState::ParameterLayout layout;
-        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "mode", 1 }, "Insert or send",
-                                                                  juce::StringArray { "Insert", "Send" }, 0));
-        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "trio", 1 }, "Trio",
-                                                                  juce::StringArray { "A", "B", "C" }, 0));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "level", 1 }, "Level", 0.0f, 1.0f, 0.5f));
+        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{"mode", 1}, "Insert or send",
+                                                                  juce::StringArray{"Insert", "Send"}, 0));
+        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{"trio", 1}, "Trio",
+                                                                  juce::StringArray{"A", "B", "C"}, 0));
+        layout.add (
+            std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{"level", 1}, "Level", 0.0f, 1.0f, 0.5f));
         return layout;
     }
 };
