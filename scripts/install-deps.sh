@@ -6,10 +6,11 @@
 #   libgtest-dev libgmock-dev   unit tests
 #   libbenchmark-dev            the speed benchmarks
 #   xvfb xauth xdotool imagemagick   windows under a virtual display, found by title and photographed
+#   clang-format                the test command checks that every C++ file follows .clang-format
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config juce-modules-source patch libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth xdotool imagemagick)
+          xvfb xauth xdotool imagemagick clang-format)
 
 missing=()
 for p in "${packages[@]}"; do
