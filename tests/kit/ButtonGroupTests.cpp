@@ -10,23 +10,6 @@
 
 namespace
 {
-// Counts the gestures and value changes a parameter sends towards the host.
-struct GestureCounter : juce::AudioProcessorParameter::Listener
-{
-    explicit GestureCounter (juce::AudioProcessorParameter& p)
-        : parameter (p)
-    {
-        parameter.addListener (this);
-    }
-    ~GestureCounter() override { parameter.removeListener (this); }
-
-    void parameterValueChanged (int, float) override { ++valueChanges; }
-    void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-
-    juce::AudioProcessorParameter& parameter;
-    int begins = 0, ends = 0, valueChanges = 0;
-};
-
 // A mouse click as the user makes it: press and release over the button.
 void click (juce::Button& button)
 {

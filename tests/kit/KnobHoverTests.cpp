@@ -10,23 +10,6 @@
 
 namespace
 {
-// Counts the gestures a parameter sends towards the host.
-struct GestureCounter : juce::AudioProcessorParameter::Listener
-{
-    explicit GestureCounter (juce::AudioProcessorParameter& p)
-        : parameter (p)
-    {
-        parameter.addListener (this);
-    }
-    ~GestureCounter() override { parameter.removeListener (this); }
-
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-
-    juce::AudioProcessorParameter& parameter;
-    int begins = 0, ends = 0;
-};
-
 // Counts how often a component was hidden: a read-out hidden and shown again within one move would flicker.
 struct HideCounter : juce::ComponentListener
 {
