@@ -59,15 +59,6 @@ TEST (AboutPanel, BuiltWithTheConfiguredAddress)
     EXPECT_EQ (visibleButtons (panel), 2) << "the link and Close";
 }
 
-class PlainEditor : public kw::EditorBase
-{
-public:
-    explicit PlainEditor (juce::AudioProcessor& p)
-        : kw::EditorBase (p, 720, 480)
-    {
-    }
-};
-
 TEST (AboutPanel, CoversTheEditorAndComesBackAfterClose)
 {
     juce::ScopedJuceInitialiser_GUI gui;

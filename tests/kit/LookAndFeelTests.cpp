@@ -200,15 +200,6 @@ TEST (KitLook, VectorKnobMarksTheValueOnlyAboveZero)
     EXPECT_TRUE (testart::near (paintedAt (1.0f, 9, 50), kw::palette::textDim, 8));
 }
 
-class PlainEditor : public kw::EditorBase
-{
-public:
-    explicit PlainEditor (juce::AudioProcessor& p)
-        : kw::EditorBase (p, 720, 480)
-    {
-    }
-};
-
 TEST (KitLook, ComboListsThatFitTheEditorOpenUnscrolledAndMenusStayInside)
 {
     juce::ScopedJuceInitialiser_GUI gui;

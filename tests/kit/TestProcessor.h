@@ -2,6 +2,8 @@
 
 #include <ParameterTreeProcessor.h>
 
+#include "kit/EditorBase.h"
+
 // A processor with a parameter tree for the kit's editor and button tests: "mode" (Insert, Send), a three-way
 // "trio" and a float "level". Makes no sound and no editor of its own.
 class TestProcessor : public ParameterTreeProcessor
@@ -40,4 +42,14 @@ struct GestureCounter : juce::AudioProcessorParameter::Listener
 
     juce::AudioProcessorParameter& parameter;
     int begins = 0, ends = 0, valueChanges = 0;
+};
+
+// The kit's editor base with nothing of its own on it, at the kit's test size of 720 by 480.
+class PlainEditor : public kw::EditorBase
+{
+public:
+    explicit PlainEditor (juce::AudioProcessor& p)
+        : kw::EditorBase (p, 720, 480)
+    {
+    }
 };
