@@ -11,6 +11,7 @@
 #   processes (services.exe, explorer.exe, ...) inherit the output files of the program that started them and
 #   outlive it; given the caller's pipes they would hold them open and CTest would wait for them.
 # - Stopping this script (CTest's timeout, or a test closing a program) stops the program.
+# - A program that Wine failed to start at all (a failure with no output whatever) is started once more.
 set -euo pipefail
 
 prefix="${WINEPREFIX:-}"
@@ -58,15 +59,29 @@ fi
 
 output="$(mktemp)"
 errors="$(mktemp)"
-"$wine" "$@" </dev/null >"$output" 2>"$errors" &
-child=$!
-trap 'kill -TERM "$child" 2>/dev/null || true' TERM INT HUP
-status=0
-wait "$child" || status=$?
-if kill -0 "$child" 2>/dev/null; then
-    # A trapped signal ended the first wait; wait for the program itself.
+child=""
+trap '[ -z "$child" ] || kill -TERM "$child" 2>/dev/null || true; stopped=1' TERM INT HUP
+stopped=0
+
+run_once() {
+    "$wine" "$@" </dev/null >"$output" 2>"$errors" &
+    child=$!
     status=0
     wait "$child" || status=$?
+    if kill -0 "$child" 2>/dev/null; then
+        # A trapped signal ended the first wait; wait for the program itself.
+        status=0
+        wait "$child" || status=$?
+    fi
+}
+
+run_once "$@"
+# Now and then (about once in a few hundred starts, with many starting at once) Wine fails to start a program
+# at all: it exits at once with a failure and has printed nothing, not even the test runner's first line. Such a
+# start is tried once more, and said so; a program that ran and failed is never run again.
+if [ "$status" != 0 ] && [ "$stopped" = 0 ] && [ ! -s "$output" ] && [ ! -s "$errors" ]; then
+    echo "wine-run.sh: $1 ended with status $status before printing anything; starting it once more" >&2
+    run_once "$@"
 fi
 cat "$output"
 cat "$errors" >&2
