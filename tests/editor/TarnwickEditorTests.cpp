@@ -235,7 +235,7 @@ TEST_F (FaceKeysTest, GearKeysReachTheGearstick)
 
     for (const auto& c : cases)
     {
-        EXPECT_TRUE (editor->keyPressed (juce::KeyPress (c.character, {}, c.character)));
+        EXPECT_TRUE (editor->keyPressed (juce::KeyPress (static_cast<int> (c.character), {}, c.character)));
         EXPECT_EQ (Probe::gate (*editor).getCurrentIndex(), c.gear) << (char)c.character;
     }
 }
