@@ -1,6 +1,8 @@
 // The pitch reader's vector loops in their two forms, and the choice between them.
 #include "PitchShiftKernels.h"
 
+#include "ProcessorFeatures.h"
+
 namespace tarnwick::pitchkernels
 {
 namespace
@@ -79,8 +81,7 @@ __attribute__ ((target ("avx2"))) void correlateFourWide (const double* candidat
 CorrelateFunction correlateForThisProcessor()
 {
 #if defined(__x86_64__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports ("avx2"))
+    if (processorHasAvx2())
         return correlateFourWide;
 #endif
     return correlateTwoWide;
@@ -180,8 +181,7 @@ __attribute__ ((target ("avx2"))) void interpolateTwoSamples (const float* const
 InterpolateFunction interpolateForThisProcessor()
 {
 #if defined(__x86_64__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports ("avx2"))
+    if (processorHasAvx2())
         return interpolateTwoSamples;
 #endif
     return interpolateOneSample;

@@ -2,6 +2,7 @@
 #include "SpanKernels.h"
 
 #include "FastMath.h"
+#include "ProcessorFeatures.h"
 
 #include <cmath>
 #include <limits>
@@ -92,19 +93,12 @@ __attribute__ ((target ("avx2"))) void saturateWide (float* x, int count)
 }
 #endif
 
-#if defined(__x86_64__)
-bool hasAvx2()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2");
-}
-#endif
 } // namespace
 
 #if defined(__x86_64__)
-const ChunkInputFunction readChunkInput = hasAvx2() ? chunkInputWide : chunkInputPlain;
-const DuckGainsFunction duckGains = hasAvx2() ? duckGainsWide : duckGainsPlain;
-const SaturateFunction saturate = hasAvx2() ? saturateWide : saturatePlain;
+const ChunkInputFunction readChunkInput = processorHasAvx2() ? chunkInputWide : chunkInputPlain;
+const DuckGainsFunction duckGains = processorHasAvx2() ? duckGainsWide : duckGainsPlain;
+const SaturateFunction saturate = processorHasAvx2() ? saturateWide : saturatePlain;
 #else
 const ChunkInputFunction readChunkInput = chunkInputPlain;
 const DuckGainsFunction duckGains = duckGainsPlain;
@@ -119,7 +113,7 @@ Forms plainForms()
 Forms wideForms()
 {
 #if defined(__x86_64__)
-    if (hasAvx2())
+    if (processorHasAvx2())
         return {chunkInputWide, duckGainsWide, saturateWide};
 #endif
     return {nullptr, nullptr, nullptr};
