@@ -85,12 +85,10 @@ TEST (StateLimits, EveryLimitOfTheReaderHoldsFromBothSides)
          wrapText (nested (tarnwickstate::kMaxTextDepth + 1)), "nested too deeply"},
         {"attributes on one element", element ("<a" + attributes (tarnwickstate::kMaxAttributesPerElement) + "/>"),
          element ("<a" + attributes (tarnwickstate::kMaxAttributesPerElement + 1) + "/>"), "too many attributes"},
-        {"hexadecimal digits of a character reference", element ("&#x00003E;"), element ("&#x000003E;"),
-         "reference"},
+        {"hexadecimal digits of a character reference", element ("&#x00003E;"), element ("&#x000003E;"), "reference"},
         {"decimal digits of a character reference", element ("&#0000062;"), element ("&#00000062;"), "reference"},
         {"the highest character reference", element ("&#x10FFFF;"), element ("&#x110000;"), "reference"},
-        {"the code point of a four-byte sequence", element ("\xf4\x8f\xbf\xbf"), element ("\xf4\x90\x80\x80"),
-         "UTF-8"},
+        {"the code point of a four-byte sequence", element ("\xf4\x8f\xbf\xbf"), element ("\xf4\x90\x80\x80"), "UTF-8"},
     };
 
     ProcessorHarness h;
@@ -134,6 +132,7 @@ TEST (StateLimits, TheByteCheckRefusesEveryClassOfBadText)
         {"an overlong three-byte NUL", "\xe0\x80\x80", invalid},
         {"an overlong four-byte U+FFFF", "\xf0\x8f\xbf\xbf", invalid},
         {"an overlong four-byte NUL", "\xf0\x80\x80\x80", invalid},
+        {"an overlong four-byte U+FFFD", "\xf0\x8f\xbf\xbd", invalid},
         {"the first surrogate, U+D800", "\xed\xa0\x80", invalid},
         {"the last surrogate, U+DFFF", "\xed\xbf\xbf", invalid},
         {"U+110000, above the last character", "\xf4\x90\x80\x80", invalid},
@@ -158,8 +157,8 @@ TEST (StateLimits, TheByteCheckRefusesEveryClassOfBadText)
         {"U+001F", "\x1f", invalid},
         // Character references name a character XML allows, in at most 6 hexadecimal or 7 decimal digits.
         {"the predefined entities", "&amp;&lt;&gt;&quot;&apos;", none},
-        {"references to tab, space, U+D7FF, U+E000, U+FFFD, U+10000",
-         "&#9;&#32;&#xD7FF;&#xE000;&#xFFFD;&#x10000;", none},
+        {"references to tab, space, U+D7FF, U+E000, U+FFFD, U+10000", "&#9;&#32;&#xD7FF;&#xE000;&#xFFFD;&#x10000;",
+         none},
         {"a reference to NUL", "&#0;", reference},
         {"a reference to U+0008", "&#8;", reference},
         {"a reference to U+001F", "&#x1F;", reference},
@@ -202,15 +201,29 @@ TEST (StateLimits, TheByteCheckRefusesEveryClassOfBadText)
 TEST (StateLimits, AnAcceptedBlockAlwaysSavesAsOneThatLoadsAgain)
 {
     // The saved state of gear 4, blend 70 and Send with more attributes on its root; as version 1, without its
-    // version, and gear 3 for gear 4.
-    const auto stateWith = [] (const std::string& rootAttributes, bool versionOne)
+    // version and with gear 3 for gear 4; or with values the parameters round to those (each saved as the number
+    // the parameter holds, so the block saves as long as the exact one).
+    enum class Form
+    {
+        saved,
+        versionOne,
+        rounded
+    };
+    const auto stateWith = [] (const std::string& rootAttributes, Form form)
     {
         auto text = stateblocks::kSavedGear4Blend70Send;
-        if (versionOne)
+        const auto replace = [&text] (const std::string& from, const std::string& to)
+        { text.replace (text.find (from), from.size(), to); };
+        if (form == Form::versionOne)
         {
-            const std::string version = R"( tarnwickStateVersion="2")", gear = R"(id="gear" value="4.0")";
-            text.erase (text.find (version), version.size());
-            text.replace (text.find (gear), gear.size(), R"(id="gear" value="3.0")");
+            replace (R"( tarnwickStateVersion="2")", "");
+            replace (R"(value="4.0")", R"(value="3.0")");
+        }
+        if (form == Form::rounded)
+        {
+            replace (R"(value="4.0")", R"(value="3.6")");
+            replace (R"(value="70.0")", R"(value="70.04")");
+            replace (R"(value="1.0")", R"(value="0.7")");
         }
         text.insert (text.find ("<STATE") + 6, rootAttributes);
         return wrapText (text);
@@ -224,7 +237,7 @@ TEST (StateLimits, AnAcceptedBlockAlwaysSavesAsOneThatLoadsAgain)
     };
 
     ProcessorHarness probe;
-    const auto emptyAttribute = stateWith (unknownAttribute (0, 0), false);
+    const auto emptyAttribute = stateWith (unknownAttribute (0, 0), Form::saved);
     ASSERT_TRUE (probe.processor->loadState (emptyAttribute.data(), emptyAttribute.size()));
     const auto emptyAttributeSaved = savedBlock (probe).size();
     const auto room = tarnwickstate::kMaxStateBytes - emptyAttributeSaved;
@@ -238,16 +251,18 @@ TEST (StateLimits, AnAcceptedBlockAlwaysSavesAsOneThatLoadsAgain)
     };
     const Case cases[] = {
         // The block of the report: 16,589 bytes whose attribute of 16,400 '>' saved as 65,789.
-        {"16,400 '>' in an unknown attribute", stateWith (unknownAttribute (16400, 0), false), false},
+        {"16,400 '>' in an unknown attribute", stateWith (unknownAttribute (16400, 0), Form::saved), false},
         {"an unknown attribute that saves at exactly the size limit",
-         stateWith (unknownAttribute (angles, letters), false), true},
+         stateWith (unknownAttribute (angles, letters), Form::saved), true},
+        {"the same beside values the parameters round", stateWith (unknownAttribute (angles, letters), Form::rounded),
+         true},
         {"an unknown attribute that saves one byte beyond it",
-         stateWith (unknownAttribute (angles, letters + 1), false), false},
+         stateWith (unknownAttribute (angles, letters + 1), Form::saved), false},
         // Saving adds the version to the root's attributes.
         {"a version-1 root with one attribute fewer than the limit",
-         stateWith (attributes (tarnwickstate::kMaxAttributesPerElement - 1), true), true},
+         stateWith (attributes (tarnwickstate::kMaxAttributesPerElement - 1), Form::versionOne), true},
         {"a version-1 root with as many attributes as the limit",
-         stateWith (attributes (tarnwickstate::kMaxAttributesPerElement), true), false},
+         stateWith (attributes (tarnwickstate::kMaxAttributesPerElement), Form::versionOne), false},
     };
 
     ASSERT_EQ (cases[0].block.size(), 16589u);
@@ -263,11 +278,10 @@ TEST (StateLimits, AnAcceptedBlockAlwaysSavesAsOneThatLoadsAgain)
         EXPECT_EQ (valuesOf (h), (Values{4, 70, 1}));
 
         const auto saved = savedBlock (h);
-        std::cout << "  " << c.what << ": a block of " << c.block.size() << " bytes saves as " << saved.size()
-                  << "\n";
+        std::cout << "  " << c.what << ": a block of " << c.block.size() << " bytes saves as " << saved.size() << "\n";
         EXPECT_LE (saved.size(), tarnwickstate::kMaxStateBytes);
-        const auto unknownSaved = textOf (saved).find (" a0=") != std::string::npos ||
-                                  textOf (saved).find (" extra=") != std::string::npos;
+        const auto unknownSaved =
+            textOf (saved).find (" a0=") != std::string::npos || textOf (saved).find (" extra=") != std::string::npos;
         EXPECT_EQ (unknownSaved, c.unknownKept);
         EXPECT_EQ (reading.dropped.joinIntoString ("\n").contains ("once saved"), !c.unknownKept)
             << reading.dropped.joinIntoString ("\n");
@@ -301,7 +315,7 @@ TEST (ParameterReading, NormalisedValuesBetweenStepsTakeTheNearestStep)
     const Case cases[] = {
         // gear: index = normalised * 6
         {paramids::kGear, 0.0f, 0},
-        {paramids::kGear, 0.08f, 0}, // 0.48
+        {paramids::kGear, 0.08f, 0},   // 0.48
         {paramids::kGear, 0.0834f, 1}, // 0.5004
         {paramids::kGear, 0.25f, 2},   // 1.5, a tie: the even index
         {paramids::kGear, 0.4166f, 2}, // 2.4996
