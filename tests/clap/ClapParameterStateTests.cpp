@@ -334,3 +334,28 @@ TEST_F (ClapPluginTest, AStateWithANaNValueLoadsWithThatParameterAtItsDefault)
         EXPECT_EQ (host->rescanFlags.size(), 1u);
     }
 }
+
+// A block whose unknown attribute holds 16,400 '>' saved, before, as 65,789 bytes (each '>' written as "&gt;"),
+// beyond what load accepts: what the plug-in saves must load again.
+TEST_F (ClapPluginTest, WhatItSavesItLoadsAgain)
+{
+    auto text = stateblocks::kSavedGear4Blend70Send;
+    text.insert (text.find ("<STATE") + 6, " extra=\"" + std::string (16400, '>') + "\"");
+    const auto block = wrapText (text);
+    ASSERT_EQ (block.size(), 16589u);
+
+    setOffline ({{kGearId, 1}, {kBlendId, 12.5}, {kModeId, 0}});
+    MemoryIStream in (block);
+    ASSERT_TRUE (state->load (plugin, in.get()));
+
+    MemoryOStream saved;
+    ASSERT_TRUE (state->save (plugin, saved.get()));
+    EXPECT_LE (saved.bytes.size(), 64u * 1024u);
+
+    setOffline ({{kGearId, 1}, {kBlendId, 12.5}, {kModeId, 0}});
+    MemoryIStream savedIn (saved.bytes);
+    EXPECT_TRUE (state->load (plugin, savedIn.get()));
+    EXPECT_EQ (value (kGearId), 4);
+    EXPECT_EQ (value (kBlendId), 70);
+    EXPECT_EQ (value (kModeId), 1);
+}

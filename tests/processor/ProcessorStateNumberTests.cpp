@@ -155,9 +155,10 @@ TEST (StateNumbers, AUnicodeSpaceBeforeAValueGivesTheDefaultOnEveryPlatform)
             SCOPED_TRACE (what);
             std::string text = R"(<STATE tarnwickStateVersion="2">)";
             for (const auto& other : entries)
-                text += std::string (R"(<PARAM id=")") + other.id + R"(" value=")" +
-                        (other.id == entry.id ? std::string (space.utf8) + other.value : std::string (other.otherwise)) +
-                        R"("/>)";
+                text +=
+                    std::string (R"(<PARAM id=")") + other.id + R"(" value=")" +
+                    (other.id == entry.id ? std::string (space.utf8) + other.value : std::string (other.otherwise)) +
+                    R"("/>)";
             text += "</STATE>";
 
             ProcessorHarness h;
@@ -165,13 +166,7 @@ TEST (StateNumbers, AUnicodeSpaceBeforeAValueGivesTheDefaultOnEveryPlatform)
             h.setBlend (12.5f);
             h.setSend (true);
             ASSERT_TRUE (load (h, text));
-            Values expected{2.0f, 20.0f, 1.0f};
-            auto& parameter = h.parameter (entry.id);
-            const auto defaultValue = parameter.convertFrom0to1 (parameter.getDefaultValue());
-            (entry.id == paramids::kGear ? expected.gear : entry.id == paramids::kBlend ? expected.blend
-                                                                                          : expected.mode) =
-                defaultValue;
-            EXPECT_EQ (valuesOf (h), expected);
+            EXPECT_EQ (valuesOf (h), withDefaultOf (h, {2.0f, 20.0f, 1.0f}, entry.id));
             std::cout << "  " << what << ": " << valuesOf (h) << "\n";
         }
     }
@@ -188,16 +183,27 @@ TEST (StateNumbers, TheVersionAndTheMigratedGearAreReadTheSameWay)
         float expectedGear;
     };
     const Case cases[] = {
-        {" 2 ", "3", 3.0f},          {"2.0", "3", 3.0f},   {"+2", "3", 3.0f},   {"1.5", "3", 4.0f},
-        {"2e0", "3", 3.0f},          {"20e-1", "3", 3.0f}, {"nan", "3", 4.0f},  {"inf", "3", 4.0f},
+        {" 2 ", "3", 3.0f},
+        {"2.0", "3", 3.0f},
+        {"+2", "3", 3.0f},
+        {"1.5", "3", 4.0f},
+        {"2e0", "3", 3.0f},
+        {"20e-1", "3", 3.0f},
+        {"nan", "3", 4.0f},
+        {"inf", "3", 4.0f},
         {"\xc2\xa0"
          "2",
          "3", 4.0f},
-        {"2abc", "3", 4.0f},         {nullptr, " 2 ", 3.0f}, {nullptr, "2.5", 4.0f}, {nullptr, "-0.4", 1.0f},
-        {nullptr, "\xe2\x80\x83"
-                  "2",
+        {"2abc", "3", 4.0f},
+        {nullptr, " 2 ", 3.0f},
+        {nullptr, "2.5", 4.0f},
+        {nullptr, "-0.4", 1.0f},
+        {nullptr,
+         "\xe2\x80\x83"
+         "2",
          0.0f},
-        {nullptr, "2x", 0.0f},       {nullptr, "1e39", 0.0f},
+        {nullptr, "2x", 0.0f},
+        {nullptr, "1e39", 0.0f},
     };
 
     for (const auto& c : cases)

@@ -215,13 +215,7 @@ TEST (UntrustedState, AValueThatIsNoFiniteNumberLoadsAsItsParametersDefault)
         const auto block = wrapText (text);
         EXPECT_TRUE (load (h, block, watchdog, what));
 
-        auto expected = loaded;
-        auto& parameter = h.parameter (c.id);
-        const auto defaultValue = parameter.convertFrom0to1 (parameter.getDefaultValue());
-        (c.id == paramids::kGear    ? expected.gear
-         : c.id == paramids::kBlend ? expected.blend
-                                    : expected.mode) = defaultValue;
-        EXPECT_EQ (valuesOf (h), expected);
+        EXPECT_EQ (valuesOf (h), withDefaultOf (h, loaded, c.id));
 
         const auto reading = tarnwickstate::readStateBlock (block.data(), block.size(), h.processor->getParameters());
         ASSERT_TRUE (reading.accepted()) << reading.refusal;

@@ -119,12 +119,12 @@ private:
         case 3: // a length field that lies, a little or a lot
         {
             const std::uint32_t lies[] = {0u,
-                                         1u,
-                                         0xffffffffu,
-                                         0x7fffffffu,
-                                         static_cast<std::uint32_t> (block.size()),
-                                         static_cast<std::uint32_t> (block.size() - 8),
-                                         static_cast<std::uint32_t> (block.size() > 10 ? block.size() - 10 : 0)};
+                                          1u,
+                                          0xffffffffu,
+                                          0x7fffffffu,
+                                          static_cast<std::uint32_t> (block.size()),
+                                          static_cast<std::uint32_t> (block.size() - 8),
+                                          static_cast<std::uint32_t> (block.size() > 10 ? block.size() - 10 : 0)};
             setDeclaredLength (block, lies[random.nextInt (7)]);
             break;
         }
