@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 using stateblocks::Bytes;
 using stateblocks::repeated;
@@ -301,11 +300,10 @@ TEST (StateLimits, AnAcceptedBlockAlwaysSavesAsOneThatLoadsAgain)
 }
 
 // A host may hand a parameter any normalised value, also one that falls between two of its steps: a choice takes
-// the nearest index, a tie the even one (JUCE's roundToInt); blend the nearest tenth; beyond 0 to 1 the nearer end;
-// NaN the default.
+// the nearest index, a tie the even one (JUCE's roundToInt); blend the nearest tenth; beyond 0 to 1 the nearer end.
+// (NaN and infinities: ProcessorHostValueTests.)
 TEST (ParameterReading, NormalisedValuesBetweenStepsTakeTheNearestStep)
 {
-    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     struct Case
     {
         const char* id;
@@ -325,13 +323,11 @@ TEST (ParameterReading, NormalisedValuesBetweenStepsTakeTheNearestStep)
         {paramids::kGear, 1.0f, 6},
         {paramids::kGear, -0.3f, 0},
         {paramids::kGear, 1.7f, 6},
-        {paramids::kGear, kNaN, 0},
         // mode: index = normalised
         {paramids::kMode, 0.49f, 0},
         {paramids::kMode, 0.5f, 0}, // a tie: the even index
         {paramids::kMode, 0.51f, 1},
         {paramids::kMode, 2.0f, 1},
-        {paramids::kMode, kNaN, 0},
         // blend: 0 to 100 in tenths
         {paramids::kBlend, 0.12341f, 12.3f},
         {paramids::kBlend, 0.12361f, 12.4f},
@@ -339,7 +335,6 @@ TEST (ParameterReading, NormalisedValuesBetweenStepsTakeTheNearestStep)
         {paramids::kBlend, 0.99951f, 100.0f},
         {paramids::kBlend, -1.0f, 0.0f},
         {paramids::kBlend, 5.0f, 100.0f},
-        {paramids::kBlend, kNaN, 50.0f},
     };
 
     ProcessorHarness h;

@@ -174,6 +174,21 @@ TEST (ProcessorState, OldRootAttributesAndAnotherCaseOfTheRootLoadButAreNotSaved
     EXPECT_EQ (valuesOf (again), valuesOf (h));
 }
 
+// Tags are compared as the tree compares them, and without XmlElement::hasTagName, which asserts on a match in
+// another case: a root in another case is the state, an entry in another case is no entry (and, with an id no
+// parameter has, is kept as it is).
+TEST (ProcessorState, TagsInAnotherCaseAreComparedWithoutJucesCaseCheck)
+{
+    ProcessorHarness h;
+    load (*h.processor, wrapped (R"(<State><Param id="speed" value="1"/><PARAM id="gear" value="2"/></State>)"));
+    EXPECT_EQ (valuesOf (h), (Values{3.0f, 50.0f, 0.0f})) << "version 1: gear index 2 is gear 3";
+
+    const auto xml = savedXml (*h.processor);
+    ASSERT_NE (xml->getChildByAttribute ("id", "speed"), nullptr);
+    EXPECT_EQ (xml->getChildByAttribute ("id", "speed")->getTagName(), "Param");
+    EXPECT_EQ (xml->getChildByAttribute ("id", "speed")->getStringAttribute ("value"), "1");
+}
+
 TEST (ProcessorState, MissingOrUnusableValuesLoadAsDefaults)
 {
     struct Case
