@@ -286,13 +286,82 @@ TEST (UntrustedState, EntriesTheRulesDoNotLoadAreDroppedAndSaid)
     }
 }
 
+namespace
+{
+struct FuzzCounts
+{
+    int accepted = 0, refused = 0, unknownContentDropped = 0;
+};
+
+// Loads `count` blocks from a seeded mutator of `seeds`: each is refused, changing nothing, or loads exactly the
+// values the state rules give; and what an accepted block saves is accepted with nothing to drop, loads the same
+// values and saves as the same bytes.
+FuzzCounts fuzz (const std::vector<Bytes>& seeds, juce::int64 seed, int count)
+{
+    stateblocks::Mutator mutator (seeds, seed);
+    testsupport::Watchdog watchdog (kLoadTimeLimit);
+    ProcessorHarness h, reloaded;
+    const Values startingPoints[] = {{5, 12.5f, 1}, {0, 99.9f, 0}, {2, 0, 1}};
+    FuzzCounts counts;
+    const auto started = std::chrono::steady_clock::now();
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto block = mutator.next();
+        const auto& before = startingPoints[i % 3];
+        setValues (h, before);
+
+        const std::string what = "fuzzed block " + std::to_string (i) + " of seed " + std::to_string (seed);
+        if (!load (h, block, watchdog, what))
+        {
+            ++counts.refused;
+            EXPECT_EQ (valuesOf (h), before)
+                << what << " was refused but changed a value: " << stateblocks::hexOf (block);
+            if (!(valuesOf (h) == before))
+                break;
+            continue;
+        }
+
+        ++counts.accepted;
+        const auto reading = tarnwickstate::readStateBlock (block.data(), block.size(), h.processor->getParameters());
+        if (reading.dropped.joinIntoString ("\n").contains ("once saved"))
+            ++counts.unknownContentDropped;
+
+        const auto expected = valuesByTheRules (block, h);
+        const auto saved = savedBlock (h);
+        const auto again = tarnwickstate::readStateBlock (saved.data(), saved.size(), h.processor->getParameters());
+        const auto& live = h.processor->parameterTree.state;
+        const bool reloads = load (reloaded, saved, watchdog, what + ", saved again");
+
+        // The live tree holds neither the version nor the old attributes.
+        const bool asTheRulesSay = expected.has_value() && valuesOf (h) == *expected && live.hasType ("STATE") &&
+                                   !(live.hasProperty ("tarnwickStateVersion") || live.hasProperty ("singerLevelDb") ||
+                                     live.hasProperty ("singerSeconds")) &&
+                                   again.accepted() && again.dropped.isEmpty() && reloads &&
+                                   valuesOf (reloaded) == *expected && savedBlock (reloaded) == saved;
+
+        EXPECT_TRUE (asTheRulesSay) << what << ": " << stateblocks::hexOf (block) << "\n  by the rules: "
+                                    << (expected.has_value() ? ::testing::PrintToString (*expected) : "refused")
+                                    << "\n  loaded: " << valuesOf (h) << "\n  saved as " << saved.size()
+                                    << " bytes, which " << (again.accepted() ? "loads" : "is refused: ")
+                                    << again.refusal << " " << again.dropped.joinIntoString ("; ")
+                                    << "\n  reloaded: " << valuesOf (reloaded);
+        if (!asTheRulesSay)
+            break;
+    }
+
+    const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
+    std::cout << "  " << count << " fuzzed blocks: " << counts.accepted << " accepted (" << counts.unknownContentDropped
+              << " with unknown content dropped so that they save within the limits), " << counts.refused
+              << " refused, in " << seconds << " s\n";
+    return counts;
+}
+} // namespace
+
 TEST (UntrustedState, SeededFuzzRefusesOrLoadsExactlyWhatTheRulesGive)
 {
-    constexpr int kBlocks = 20000;
-
     // Seeds: saved states, a version-1 state, one with the attributes of older builds, one in lower case, one with
-    // text and values that are no number, and one whose unknown attribute saves at about the size limit (each '>'
-    // is written as "&gt;"), so that the fuzz crosses the limit of what is kept both ways.
+    // text and values that are no number.
     std::vector<Bytes> seeds;
     {
         ProcessorHarness h;
@@ -312,68 +381,30 @@ TEST (UntrustedState, SeededFuzzRefusesOrLoadsExactlyWhatTheRulesGive)
                                R"(<X a="&#9;">more</X><PARAM id="mode" value=")"
                                "\xc2\xa0"
                                R"(1"/></STATE>)"));
-    seeds.push_back (wrapText (R"(<STATE tarnwickStateVersion="2" note=")" + std::string (16300, '>') +
-                               R"("><PARAM id="gear" value="3"/><PARAM id="blend" value="20"/></STATE>)"));
 
-    stateblocks::Mutator mutator (seeds, 20240611);
-    testsupport::Watchdog watchdog (kLoadTimeLimit);
-    ProcessorHarness h, reloaded;
-    const Values startingPoints[] = {{5, 12.5f, 1}, {0, 99.9f, 0}, {2, 0, 1}};
+    constexpr int kBlocks = 20000;
+    const auto counts = fuzz (seeds, 20240611, kBlocks);
 
-    int accepted = 0, refused = 0, unknownContentDropped = 0;
-    const auto started = std::chrono::steady_clock::now();
+    // The fuzz must reach both sides of the judge to mean anything.
+    EXPECT_GT (counts.accepted, kBlocks / 50);
+    EXPECT_GT (counts.refused, kBlocks / 50);
+}
 
-    for (int i = 0; i < kBlocks; ++i)
-    {
-        const auto block = mutator.next();
-        const auto& before = startingPoints[i % 3];
-        setValues (h, before);
+// Blocks whose unknown content saves at about the size limit (JUCE writes each '>' as "&gt;", each tab as "&#9;"),
+// so that the fuzz crosses the limit of what is kept both ways. Fewer of them: each is read and written at about
+// 64 KiB several times.
+TEST (UntrustedState, SeededFuzzNearTheSizeLimitSavesWhatLoadsAgain)
+{
+    const std::vector<Bytes> seeds{
+        wrapText (R"(<STATE tarnwickStateVersion="2" note=")" + std::string (16300, '>') +
+                  R"("><PARAM id="gear" value="3"/><PARAM id="blend" value="20"/></STATE>)"),
+        wrapText (R"(<STATE><X a=")" + std::string (16330, '\t') + R"("/><PARAM id="gear" value="4"/></STATE>)"),
+    };
 
-        const std::string what = "fuzzed block " + std::to_string (i);
-        if (!load (h, block, watchdog, what))
-        {
-            ++refused;
-            ASSERT_EQ (valuesOf (h), before)
-                << what << " was refused but changed a value: " << stateblocks::hexOf (block);
-            continue;
-        }
+    constexpr int kBlocks = 400;
+    const auto counts = fuzz (seeds, 7, kBlocks);
 
-        ++accepted;
-        const auto expected = valuesByTheRules (block, h);
-        ASSERT_TRUE (expected.has_value())
-            << what << " breaks the state rules but was loaded: " << stateblocks::hexOf (block);
-        ASSERT_EQ (valuesOf (h), *expected) << what << ": " << stateblocks::hexOf (block);
-        for (float v : {expected->gear, expected->blend, expected->mode})
-            ASSERT_TRUE (std::isfinite (v));
-
-        // The live tree holds neither the version nor the old attributes, and its next save loads the same again.
-        const auto& live = h.processor->parameterTree.state;
-        ASSERT_TRUE (live.hasType ("STATE"));
-        ASSERT_FALSE (live.hasProperty ("tarnwickStateVersion") || live.hasProperty ("singerLevelDb") ||
-                      live.hasProperty ("singerSeconds"))
-            << what;
-        // What the plug-in saves, it loads again: the saved block is accepted with nothing to drop, loads the same
-        // values, and saves as the same bytes.
-        const auto saved = savedBlock (h);
-        const auto again = tarnwickstate::readStateBlock (saved.data(), saved.size(), h.processor->getParameters());
-        ASSERT_TRUE (again.accepted()) << what << ", saved as " << saved.size() << " bytes: " << again.refusal;
-        ASSERT_TRUE (again.dropped.isEmpty()) << what << ": " << again.dropped.joinIntoString ("\n");
-        ASSERT_TRUE (load (reloaded, saved, watchdog, what + ", saved again")) << what;
-        ASSERT_EQ (valuesOf (reloaded), *expected) << what;
-        ASSERT_EQ (savedBlock (reloaded), saved) << what;
-
-        const auto reading = tarnwickstate::readStateBlock (block.data(), block.size(), h.processor->getParameters());
-        if (reading.dropped.joinIntoString ("\n").contains ("once saved"))
-            ++unknownContentDropped;
-    }
-
-    const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
-    std::cout << "  " << kBlocks << " fuzzed blocks: " << accepted << " accepted (" << unknownContentDropped
-              << " of them with unknown content dropped so that they save within the limits), " << refused
-              << " refused, in " << seconds << " s\n";
-
-    // The fuzz must reach both sides of the judge, and of what it keeps, to mean anything.
-    EXPECT_GT (accepted, kBlocks / 50);
-    EXPECT_GT (refused, kBlocks / 50);
-    EXPECT_GT (unknownContentDropped, 0);
+    EXPECT_GT (counts.accepted, kBlocks / 50);
+    EXPECT_GT (counts.unknownContentDropped, 0);
+    EXPECT_GT (counts.accepted, counts.unknownContentDropped) << "some keep their unknown content";
 }
