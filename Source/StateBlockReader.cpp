@@ -1,9 +1,10 @@
 #include "StateBlockReader.h"
 
+#include "StateBlockWriter.h"
 #include "StateMigration.h"
+#include "StateNumberReader.h"
 #include "StateTextCheck.h"
 
-#include <cmath>
 #include <set>
 
 namespace tarnwickstate
@@ -14,11 +15,51 @@ namespace
 constexpr juce::uint32 kWrapperMagic = 0x21324356;
 constexpr size_t kHeaderBytes = 8;
 
+// How much of a dropped value a note quotes.
+constexpr int kQuotedCharacters = 40;
+
 StateReading refused (const juce::String& why)
 {
     StateReading reading;
     reading.refusal = why;
     return reading;
+}
+
+// The checks of a block's bytes, made before any XML parser sees them: the wrapper, the size, and the text. Returns
+// the reason for refusing, or an empty string; then `text` points at the document's `textLength` bytes.
+juce::String checkBytes (const void* data, size_t sizeInBytes, const char*& text, size_t& textLength)
+{
+    if (data == nullptr || sizeInBytes <= kHeaderBytes)
+        return "shorter than the wrapper's header";
+
+    if (sizeInBytes > kMaxStateBytes)
+        return "larger than any state (" + juce::String (sizeInBytes) + " bytes)";
+
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != kWrapperMagic)
+        return "not JUCE's binary XML wrapper";
+
+    // The text may be followed by the writer's zero byte (and by nothing the reader needs); it must all be there.
+    textLength = static_cast<size_t> (juce::ByteOrder::littleEndianInt (bytes + 4));
+    if (textLength == 0 || textLength > sizeInBytes - kHeaderBytes)
+        return "declares " + juce::String (textLength) + " bytes of text but holds " +
+               juce::String (sizeInBytes - kHeaderBytes);
+
+    text = bytes + kHeaderBytes;
+    if (const auto fault = checkStateText (text, textLength); fault != TextFault::none)
+        return describe (fault);
+
+    return {};
+}
+
+// Why the block that `state` saves as would be refused by the checks of its bytes; empty when it would not be.
+juce::String whySavedFormIsRefused (const juce::ValueTree& state)
+{
+    juce::MemoryBlock saved;
+    writeStateBlock (state, saved);
+    const char* text = nullptr;
+    size_t textLength = 0;
+    return checkBytes (saved.getData(), saved.getSize(), text, textLength);
 }
 
 // JUCE's value tree reads an attribute named "base64:x" as the binary property x, which would sit beside a plain
@@ -36,6 +77,26 @@ bool holdsBinaryAttribute (const juce::XmlElement& element)
     return false;
 }
 
+// A value tree has no text nodes (ValueTree::fromXml stops at one with an assertion) and no state of ours holds
+// text, so text between elements (and CDATA) is removed at every depth. Returns how many pieces went.
+int dropTextElements (juce::XmlElement& element)
+{
+    int dropped = 0;
+    for (auto* child = element.getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (child->isTextElement())
+        {
+            element.removeChildElement (child, true);
+            ++dropped;
+        }
+        else
+            dropped += dropTextElements (*child);
+        child = next;
+    }
+    return dropped;
+}
+
 std::set<juce::String> parameterIdsOf (const juce::Array<juce::AudioProcessorParameter*>& parameters)
 {
     std::set<juce::String> ids;
@@ -47,8 +108,9 @@ std::set<juce::String> parameterIdsOf (const juce::Array<juce::AudioProcessorPar
 
 // Looks at every child of the root that carries a parameter's id, the way the parameter tree will: it takes a
 // value from any such child, whatever its tag, and from the last of several. So an element of another kind is
-// dropped, two entries for one parameter are refused (which one was meant cannot be known), and so is a value
-// that reads as NaN or infinity. Returns the reason for refusing, or an empty string.
+// dropped, two entries for one parameter are refused (which one was meant cannot be known), and a value that is
+// no finite number is dropped, so that its parameter returns to its default. Returns the reason for refusing, or
+// an empty string.
 juce::String
 checkEntries (juce::XmlElement& root, const std::set<juce::String>& parameterIds, juce::StringArray& dropped)
 {
@@ -59,7 +121,7 @@ checkEntries (juce::XmlElement& root, const std::set<juce::String>& parameterIds
         auto* next = child->getNextElement();
         const auto id = child->getStringAttribute (kIdAttribute);
 
-        if (child->isTextElement() || parameterIds.count (id) == 0)
+        if (parameterIds.count (id) == 0)
         {
             child = next;
             continue;
@@ -76,58 +138,102 @@ checkEntries (juce::XmlElement& root, const std::set<juce::String>& parameterIds
         if (!seen.insert (id).second)
             return "two entries for \"" + id + "\"";
 
-        // The tree reads a value as the parameter's float; a number beyond float's range reads as infinity.
-        if (child->hasAttribute (kValueAttribute) &&
-            !std::isfinite (static_cast<float> (child->getStringAttribute (kValueAttribute).getDoubleValue())))
-            return "the value of \"" + id + "\" is not a finite number";
+        if (child->hasAttribute (kValueAttribute))
+        {
+            const auto text = child->getStringAttribute (kValueAttribute);
+            if (!readParameterValue (text).has_value())
+            {
+                const bool isNumber = readStateNumber (text.toStdString()).has_value();
+                dropped.add ("the value of \"" + id + "\", " + text.substring (0, kQuotedCharacters).quoted() +
+                             (isNumber ? ", is not a finite number" : ", is not a number") +
+                             ", so it loads as its default");
+                child->removeAttribute (kValueAttribute);
+            }
+        }
 
         child = next;
     }
 
     return {};
 }
+
+// Removes everything the state holds beyond one "PARAM" entry (its id and value) per parameter. Returns how many
+// attributes and elements went.
+int dropUnknownContent (juce::ValueTree& state, const std::set<juce::String>& parameterIds)
+{
+    int removed = state.getNumProperties();
+    state.removeAllProperties (nullptr);
+
+    for (int i = state.getNumChildren(); --i >= 0;)
+    {
+        auto child = state.getChild (i);
+        if (!child.hasType (kParamTag) || parameterIds.count (child.getProperty (kIdAttribute).toString()) == 0)
+        {
+            state.removeChild (i, nullptr);
+            ++removed;
+            continue;
+        }
+
+        for (int p = child.getNumProperties(); --p >= 0;)
+        {
+            const auto name = child.getPropertyName (p);
+            if (name.toString() != kIdAttribute && name.toString() != kValueAttribute)
+            {
+                child.removeProperty (name, nullptr);
+                ++removed;
+            }
+        }
+        removed += child.getNumChildren();
+        child.removeAllChildren (nullptr);
+    }
+
+    return removed;
+}
 } // namespace
 
 StateReading
 readStateBlock (const void* data, size_t sizeInBytes, const juce::Array<juce::AudioProcessorParameter*>& parameters)
 {
-    if (data == nullptr || sizeInBytes <= kHeaderBytes)
-        return refused ("shorter than the wrapper's header");
-
-    if (sizeInBytes > kMaxStateBytes)
-        return refused ("larger than any state (" + juce::String (sizeInBytes) + " bytes)");
-
-    const auto* bytes = static_cast<const char*> (data);
-    if (juce::ByteOrder::littleEndianInt (bytes) != kWrapperMagic)
-        return refused ("not JUCE's binary XML wrapper");
-
-    // The text may be followed by the writer's zero byte (and by nothing the reader needs); it must all be there.
-    const auto textLength = static_cast<size_t> (juce::ByteOrder::littleEndianInt (bytes + 4));
-    if (textLength == 0 || textLength > sizeInBytes - kHeaderBytes)
-        return refused ("declares " + juce::String (textLength) + " bytes of text but holds " +
-                        juce::String (sizeInBytes - kHeaderBytes));
-
-    const auto* text = bytes + kHeaderBytes;
-    if (const auto fault = checkStateText (text, textLength); fault != TextFault::none)
-        return refused (describe (fault));
+    const char* text = nullptr;
+    size_t textLength = 0;
+    if (const auto why = checkBytes (data, sizeInBytes, text, textLength); why.isNotEmpty())
+        return refused (why);
 
     auto root = juce::parseXML (juce::String::fromUTF8 (text, static_cast<int> (textLength)));
     if (root == nullptr)
         return refused ("the XML parser read no element");
 
-    if (!root->hasTagName (kStateType))
+    // Any case is accepted; compared here, for XmlElement::hasTagName asserts on a match in another case.
+    if (!root->getTagName().equalsIgnoreCase (kStateType))
         return refused ("the root is <" + root->getTagName() + ">, not <" + kStateType + ">");
 
     if (holdsBinaryAttribute (*root))
         return refused ("a binary (\"base64:\") attribute");
 
     StateReading reading;
-    if (const auto why = checkEntries (*root, parameterIdsOf (parameters), reading.dropped); why.isNotEmpty())
+    if (const int pieces = dropTextElements (*root); pieces > 0)
+        reading.dropped.add (juce::String (pieces) + " piece(s) of text between elements: not part of a state");
+
+    const auto parameterIds = parameterIdsOf (parameters);
+    if (const auto why = checkEntries (*root, parameterIds, reading.dropped); why.isNotEmpty())
         return refused (why);
 
     migrateToCurrentVersion (*root, &reading.dropped);
-    fillInDefaults (*root, parameters);
-    reading.document = std::move (root);
+    auto state = makeLiveState (*root, parameters);
+
+    // What is accepted must load again once saved. Saving adds the version and escapes characters as JUCE writes
+    // them (a '>' as "&gt;", a tab as "&#9;"), so a block within the limits can save as one beyond them; then all
+    // that no parameter reads is dropped, and the rest always saves small.
+    if (const auto why = whySavedFormIsRefused (state); why.isNotEmpty())
+    {
+        const int removed = dropUnknownContent (state, parameterIds);
+        reading.dropped.add (juce::String (removed) + " attribute(s) and element(s) that no parameter reads: " +
+                             "once saved, the state would be refused (" + why + ")");
+        if (const auto stillWhy = whySavedFormIsRefused (state); stillWhy.isNotEmpty())
+            return refused ("once saved, the state would be refused (" + stillWhy + ")");
+    }
+
+    reading.state = state;
     return reading;
 }
 } // namespace tarnwickstate

@@ -1,6 +1,7 @@
 #include "StateMigration.h"
 
 #include "ParameterIds.h"
+#include "StateNumberReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,23 +14,59 @@ namespace
 constexpr const char* kDroppedAttributes[] = {"singerLevelDb", "singerSeconds"};
 
 // A version-1 gear index c (0 gear 1 ... 5 Reverse) as today's choice index. Limited in double before the
-// conversion, so huge, infinite or NaN values cannot wrap around to a negative int.
+// conversion, so huge values cannot wrap around to a negative int.
 int migratedGearIndex (double versionOneValue)
 {
-    if (std::isnan (versionOneValue))
-        versionOneValue = 0.0;
     const double limited = std::clamp (std::round (versionOneValue), 0.0, 5.0);
     return static_cast<int> (limited) + 1;
 }
 
-juce::XmlElement* findParam (juce::XmlElement& root, const juce::String& id)
+// Entries are matched by their exact tag, as the tree matches them (and XmlElement::hasTagName ignores case).
+bool isParamEntry (const juce::XmlElement& element)
 {
-    for (auto* child : root.getChildWithTagNameIterator (kParamTag))
-        if (child->getStringAttribute (kIdAttribute) == id)
+    return element.getTagName() == kParamTag;
+}
+
+juce::ValueTree entryFor (const juce::ValueTree& state, const juce::String& id)
+{
+    for (auto child : state)
+        if (child.hasType (kParamTag) && child.getProperty (kIdAttribute).toString() == id)
             return child;
-    return nullptr;
+    return {};
+}
+
+double versionOf (const juce::XmlElement& root, juce::StringArray* dropped)
+{
+    if (!root.hasAttribute (kVersionAttribute))
+        return 1.0;
+
+    const auto text = root.getStringAttribute (kVersionAttribute);
+    const auto number = readStateNumber (text.toStdString());
+    if (number.has_value() && std::isfinite (*number))
+        return *number;
+
+    if (dropped != nullptr)
+        dropped->add (juce::String (kVersionAttribute) + " " + text.substring (0, 40).quoted() +
+                      ": not a finite number, so read as version 1");
+    return 1.0;
+}
+
+// The plain value the parameter tree ends up holding when given `plain`: it hands the parameter the normalised
+// value, which the parameter snaps as it stores it, and reads the parameter's value back through its range again.
+float heldValue (const juce::RangedAudioParameter& parameter, float plain)
+{
+    const auto stored = parameter.convertFrom0to1 (parameter.convertTo0to1 (plain));
+    return parameter.convertFrom0to1 (parameter.convertTo0to1 (stored));
 }
 } // namespace
+
+std::optional<double> readParameterValue (const juce::String& text)
+{
+    const auto number = readStateNumber (text.toStdString());
+    if (!number.has_value() || !std::isfinite (static_cast<float> (*number)))
+        return std::nullopt;
+    return number;
+}
 
 void migrateToCurrentVersion (juce::XmlElement& root, juce::StringArray* dropped)
 {
@@ -43,36 +80,47 @@ void migrateToCurrentVersion (juce::XmlElement& root, juce::StringArray* dropped
         root.removeAttribute (name);
     }
 
-    const int version = root.getIntAttribute (kVersionAttribute, 1);
-    if (version < kCurrentVersion)
+    if (versionOf (root, dropped) < kCurrentVersion)
     {
-        for (auto* child : root.getChildWithTagNameIterator (kParamTag))
+        for (auto* child : root.getChildIterator())
         {
-            if (child->getStringAttribute (kIdAttribute) == paramids::kGear && child->hasAttribute (kValueAttribute))
-                child->setAttribute (kValueAttribute, migratedGearIndex (child->getDoubleAttribute (kValueAttribute)));
+            if (!isParamEntry (*child) || child->getStringAttribute (kIdAttribute) != paramids::kGear)
+                continue;
+
+            // A value that is no number is left for the parameter to treat as missing.
+            if (const auto value = readParameterValue (child->getStringAttribute (kValueAttribute)))
+                child->setAttribute (kValueAttribute, migratedGearIndex (*value));
         }
     }
 
     root.removeAttribute (kVersionAttribute);
 }
 
-void fillInDefaults (juce::XmlElement& root, const juce::Array<juce::AudioProcessorParameter*>& parameters)
+juce::ValueTree makeLiveState (const juce::XmlElement& root,
+                               const juce::Array<juce::AudioProcessorParameter*>& parameters)
 {
+    auto state = juce::ValueTree::fromXml (root);
+
     for (auto* parameter : parameters)
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
         if (ranged == nullptr)
             continue;
 
-        auto* child = findParam (root, ranged->paramID);
-        if (child == nullptr)
+        auto entry = entryFor (state, ranged->paramID);
+        if (!entry.isValid())
         {
-            child = root.createNewChildElement (kParamTag);
-            child->setAttribute (kIdAttribute, ranged->paramID);
+            entry = juce::ValueTree (kParamTag);
+            entry.setProperty (kIdAttribute, ranged->paramID, nullptr);
+            state.appendChild (entry, nullptr);
         }
 
-        if (!child->hasAttribute (kValueAttribute))
-            child->setAttribute (kValueAttribute, ranged->convertFrom0to1 (ranged->getDefaultValue()));
+        const auto number = readParameterValue (entry.getProperty (kValueAttribute).toString());
+        const auto value =
+            number.has_value() ? static_cast<float> (*number) : ranged->convertFrom0to1 (ranged->getDefaultValue());
+        entry.setProperty (kValueAttribute, static_cast<double> (heldValue (*ranged, value)), nullptr);
     }
+
+    return state;
 }
 } // namespace tarnwickstate

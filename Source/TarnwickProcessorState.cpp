@@ -1,17 +1,12 @@
 // Saving and restoring TarnwickProcessor's state: the parameter tree as XML in JUCE's binary wrapper, with a version
 // so that older states can be migrated. Runs on the message thread.
 #include "StateBlockReader.h"
-#include "StateMigration.h"
+#include "StateBlockWriter.h"
 #include "TarnwickProcessor.h"
 
 void TarnwickProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto xml = parameterTree.copyState().createXml();
-    if (xml == nullptr)
-        return;
-
-    xml->setAttribute (tarnwickstate::kVersionAttribute, tarnwickstate::kCurrentVersion);
-    copyXmlToBinary (*xml, destData);
+    tarnwickstate::writeStateBlock (parameterTree.copyState(), destData);
 }
 
 void TarnwickProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -27,6 +22,6 @@ bool TarnwickProcessor::loadState (const void* data, size_t sizeInBytes)
     if (!reading.accepted())
         return false;
 
-    parameterTree.replaceState (juce::ValueTree::fromXml (*reading.document));
+    parameterTree.replaceState (reading.state);
     return true;
 }

@@ -5,8 +5,9 @@
 #include "TarnwickClapPlugin.h"
 
 #include <ParameterIds.h>
+#include <StateBlockMutator.h>
 #include <StateBlockReader.h>
-#include <StateBlocks.h>
+#include <Watchdog.h>
 
 #include <gtest/gtest.h>
 

@@ -2,25 +2,13 @@
 
 #include "ClapPluginFixture.h"
 
+#include <StateBlocks.h>
 #include <Watchdog.h>
 
 #include <limits>
 
 using namespace claptest;
-
-namespace
-{
-// JUCE's binary XML wrapper around exactly this text: magic number, length, text, a zero byte.
-std::vector<unsigned char> wrapped (const std::string& text)
-{
-    std::vector<unsigned char> block{0x56, 0x43, 0x32, 0x21};
-    for (int shift = 0; shift < 32; shift += 8)
-        block.push_back (static_cast<unsigned char> (text.size() >> shift));
-    block.insert (block.end(), text.begin(), text.end());
-    block.push_back (0);
-    return block;
-}
-} // namespace
+using stateblocks::wrapText;
 
 TEST_F (ClapPluginTest, ListsTheThreeParametersWithHashedIdsRangesAndDefaults)
 {
@@ -286,40 +274,16 @@ TEST_F (ClapPluginTest, LoadSaysExactlyWhetherTheStateWasTaken)
     setOffline ({{kGearId, 4}, {kBlendId, 70}, {kModeId, 1}});
     MemoryOStream saved;
     ASSERT_TRUE (state->save (plugin, saved.get()));
-    ASSERT_EQ (saved.bytes.size(), 180u) << "the cuts below are where a 180-byte state was seen to be taken wrongly";
-
-    const auto cut = [&saved] (size_t length)
-    { return std::vector<unsigned char> (saved.bytes.begin(), saved.bytes.begin() + static_cast<long> (length)); };
-    std::string deep = "<STATE>";
-    for (int i = 0; i < 30000; ++i)
-        deep += "<a>";
-
-    struct Case
-    {
-        const char* what;
-        std::vector<unsigned char> bytes;
-    };
-    const Case refused[] = {
-        {"cut to 53 bytes", cut (53)},
-        {"cut to 54 bytes", cut (54)},
-        {"cut to 75 bytes", cut (75)},
-        {"cut to 176 bytes", cut (176)},
-        {"cut to 178 bytes", cut (178)},
-        {"a processing instruction before text", wrapped ("<STATE><?x?>1</STATE>")},
-        {"30,000 nested elements", wrapped (deep)},
-        {"a broken UTF-8 sequence at the end", wrapped ("<S>\xe2")},
-        {"two blend entries, the second NaN",
-         wrapped (R"(<STATE><PARAM id="blend" value="50"/><PARAM id="blend" value="nan"/></STATE>)")},
-        {"the declaration and an unterminated root", wrapped (R"(<?xml version="1.0" encoding="UTF-8"?><STATE)")},
-    };
+    ASSERT_EQ (saved.bytes, wrapText (stateblocks::kSavedGear4Blend70Send))
+        << "the cuts among the harmful blocks are where this state was seen to be taken wrongly";
 
     host->rescanFlags.clear();
     testsupport::Watchdog watchdog (std::chrono::milliseconds (5000));
-    for (const auto& c : refused)
+    for (const auto& c : stateblocks::harmfulBlocks())
     {
         SCOPED_TRACE (c.what);
-        MemoryIStream in (c.bytes);
-        watchdog.begin (std::string ("CLAP load of ") + c.what);
+        MemoryIStream in (c.block);
+        watchdog.begin ("CLAP load of " + c.what);
         EXPECT_FALSE (state->load (plugin, in.get()));
         watchdog.end();
         EXPECT_EQ (value (kGearId), 4);
@@ -329,10 +293,69 @@ TEST_F (ClapPluginTest, LoadSaysExactlyWhetherTheStateWasTaken)
     EXPECT_TRUE (host->rescanFlags.empty()) << "nothing changed, so there is nothing to rescan";
 
     // A state the rules accept, though nothing like the saved one: true, and its values taken.
-    MemoryIStream accepted (wrapped (R"(<state><OTHER id="mode" value="0"/><PARAM id="gear" value="5"/></state>)"));
+    MemoryIStream accepted (wrapText (R"(<state><OTHER id="mode" value="0"/><PARAM id="gear" value="5"/></state>)"));
     EXPECT_TRUE (state->load (plugin, accepted.get()));
     EXPECT_EQ (value (kGearId), 6) << "a version-1 gear index 5 is Reverse";
     EXPECT_EQ (value (kBlendId), 50);
     EXPECT_EQ (value (kModeId), 0);
     EXPECT_EQ (host->rescanFlags.size(), 1u);
+}
+
+// A state an older build saved with a host's NaN in it: that parameter returns to its default, the others load,
+// and load says the state was taken.
+TEST_F (ClapPluginTest, AStateWithANaNValueLoadsWithThatParameterAtItsDefault)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        double gear, blend, mode;
+    };
+    const Case cases[] = {
+        {"blend NaN",
+         R"(<STATE tarnwickStateVersion="2"><PARAM id="gear" value="3.0"/><PARAM id="blend" value="nan"/>)"
+         R"(<PARAM id="mode" value="1.0"/></STATE>)",
+         3, 50, 1},
+        {"gear NaN in a version-1 state",
+         R"(<STATE><PARAM id="gear" value="nan"/><PARAM id="blend" value="70"/><PARAM id="mode" value="1"/></STATE>)",
+         0, 70, 1},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        setOffline ({{kGearId, 5}, {kBlendId, 12.5}, {kModeId, 0}});
+        host->rescanFlags.clear();
+        MemoryIStream in (wrapText (c.text));
+        EXPECT_TRUE (state->load (plugin, in.get()));
+        EXPECT_EQ (value (kGearId), c.gear);
+        EXPECT_EQ (value (kBlendId), c.blend);
+        EXPECT_EQ (value (kModeId), c.mode);
+        EXPECT_EQ (host->rescanFlags.size(), 1u);
+    }
+}
+
+// A block whose unknown attribute holds 16,400 '>' saved, before, as 65,789 bytes (each '>' written as "&gt;"),
+// beyond what load accepts: what the plug-in saves must load again.
+TEST_F (ClapPluginTest, WhatItSavesItLoadsAgain)
+{
+    auto text = stateblocks::kSavedGear4Blend70Send;
+    text.insert (text.find ("<STATE") + 6, " extra=\"" + std::string (16400, '>') + "\"");
+    const auto block = wrapText (text);
+    ASSERT_EQ (block.size(), 16589u);
+
+    setOffline ({{kGearId, 1}, {kBlendId, 12.5}, {kModeId, 0}});
+    MemoryIStream in (block);
+    ASSERT_TRUE (state->load (plugin, in.get()));
+
+    MemoryOStream saved;
+    ASSERT_TRUE (state->save (plugin, saved.get()));
+    EXPECT_LE (saved.bytes.size(), 64u * 1024u);
+
+    setOffline ({{kGearId, 1}, {kBlendId, 12.5}, {kModeId, 0}});
+    MemoryIStream savedIn (saved.bytes);
+    EXPECT_TRUE (state->load (plugin, savedIn.get()));
+    EXPECT_EQ (value (kGearId), 4);
+    EXPECT_EQ (value (kBlendId), 70);
+    EXPECT_EQ (value (kModeId), 1);
 }

@@ -1,3 +1,4 @@
+#include "HostView.h"
 #include "TestArt.h"
 #include "TestProcessor.h"
 
@@ -62,24 +63,24 @@ TEST_F (ButtonGroupTest, ClickSendsOneGestureOnlyWhenTheValueChanges)
 {
     kw::ButtonGroup group (processor.parameterTree, "mode", "Insert or send");
     group.setBounds (0, 0, 200, 40);
-    GestureCounter counter (mode());
+    HostView counter (mode());
 
     click (*group.getButton (0)); // already on
-    EXPECT_EQ (counter.begins, 0);
+    EXPECT_EQ (counter.gestureBegins, 0);
     EXPECT_EQ (counter.valueChanges, 0);
     EXPECT_TRUE (group.getButton (0)->getToggleState());
 
     click (*group.getButton (1));
-    EXPECT_EQ (counter.begins, 1);
-    EXPECT_EQ (counter.ends, 1);
+    EXPECT_EQ (counter.gestureBegins, 1);
+    EXPECT_EQ (counter.gestureEnds, 1);
     EXPECT_EQ (counter.valueChanges, 1);
     EXPECT_EQ (juce::roundToInt (mode().convertFrom0to1 (mode().getValue())), 1);
     EXPECT_TRUE (group.getButton (1)->getToggleState());
     EXPECT_FALSE (group.getButton (0)->getToggleState());
 
     click (*group.getButton (0));
-    EXPECT_EQ (counter.begins, 2);
-    EXPECT_EQ (counter.ends, 2);
+    EXPECT_EQ (counter.gestureBegins, 2);
+    EXPECT_EQ (counter.gestureEnds, 2);
     EXPECT_EQ (juce::roundToInt (mode().convertFrom0to1 (mode().getValue())), 0);
 }
 

@@ -1,6 +1,7 @@
 // Runs under a virtual X display: hover and drag reach the knob through a real window peer and JUCE's mouse source,
 // which is what decides whether the mouse is still over the knob when it leaves one of its parts.
 #include "BareXServer.h"
+#include "HostView.h"
 #include "TestProcessor.h"
 #include "WidgetTestSupport.h"
 
@@ -94,7 +95,7 @@ TEST_F (KnobHoverTest, DragIsOneGestureAndTheReadOutFollowsItUntilRelease)
 {
     ASSERT_NE (peer, nullptr);
     auto& level = *processor.parameterTree.getParameter ("level");
-    GestureCounter gestures (level);
+    HostView gestures (level);
     const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
 
     mouseAt (100, 100);
@@ -109,11 +110,11 @@ TEST_F (KnobHoverTest, DragIsOneGestureAndTheReadOutFollowsItUntilRelease)
     EXPECT_GT (dragged, 0.5);
     EXPECT_FLOAT_EQ (level.convertFrom0to1 (level.getValue()), (float)dragged);
     EXPECT_EQ (knob.getValueWindow().getText(), knob.getSlider().getTextFromValue (dragged));
-    EXPECT_EQ (gestures.begins, 1);
-    EXPECT_EQ (gestures.ends, 0);
+    EXPECT_EQ (gestures.gestureBegins, 1);
+    EXPECT_EQ (gestures.gestureEnds, 0);
 
     mouseAt (200, 20); // released outside the knob
-    EXPECT_EQ (gestures.ends, 1);
+    EXPECT_EQ (gestures.gestureEnds, 1);
     EXPECT_FALSE (readOutShows());
 }
 } // namespace

@@ -27,23 +27,6 @@ public:
     }
 };
 
-// Counts the gestures and value changes a parameter sends towards the host.
-struct GestureCounter : juce::AudioProcessorParameter::Listener
-{
-    explicit GestureCounter (juce::AudioProcessorParameter& p)
-        : parameter (p)
-    {
-        parameter.addListener (this);
-    }
-    ~GestureCounter() override { parameter.removeListener (this); }
-
-    void parameterValueChanged (int, float) override { ++valueChanges; }
-    void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-
-    juce::AudioProcessorParameter& parameter;
-    int begins = 0, ends = 0, valueChanges = 0;
-};
-
 // The kit's editor base with nothing of its own on it, at the kit's test size of 720 by 480.
 class PlainEditor : public kw::EditorBase
 {

@@ -111,6 +111,20 @@ inline Values valuesOf (ProcessorHarness& h)
     return {h.plain (paramids::kGear), h.plain (paramids::kBlend), h.plain (paramids::kMode)};
 }
 
+// `values` with the parameter `id` at its default instead.
+inline Values withDefaultOf (ProcessorHarness& h, Values values, const juce::String& id)
+{
+    auto& parameter = h.parameter (id.toRawUTF8());
+    const auto defaultValue = parameter.convertFrom0to1 (parameter.getDefaultValue());
+    if (id == paramids::kGear)
+        values.gear = defaultValue;
+    else if (id == paramids::kBlend)
+        values.blend = defaultValue;
+    else
+        values.mode = defaultValue;
+    return values;
+}
+
 // Test signals, the same on both channels unless made otherwise.
 inline std::array<std::vector<float>, 2> silence (int length)
 {

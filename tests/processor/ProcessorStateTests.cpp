@@ -105,12 +105,12 @@ TEST (ProcessorState, OlderStatesHaveTheirGearMigrated)
     {
         const char* versionAttribute; // nullptr: none, as version-1 builds wrote
         const char* gearValue;
-        float expectedGear;
+        float expectedGear; // a value that is no number leaves the default, N
     };
     const Case cases[] = {
         {nullptr, "0", 1.0f},     {nullptr, "5", 6.0f},    {nullptr, "-3", 1.0f},  {nullptr, "9", 6.0f},
         {nullptr, "2", 3.0f},     {nullptr, "2.4", 3.0f},  {nullptr, "3.6", 5.0f}, {nullptr, "1e10", 6.0f},
-        {nullptr, "-1e10", 1.0f}, {nullptr, "gear", 1.0f}, {"1", "0", 1.0f},       {"1", "5", 6.0f},
+        {nullptr, "-1e10", 1.0f}, {nullptr, "gear", 0.0f}, {"1", "0", 1.0f},       {"1", "5", 6.0f},
         {"0", "3", 4.0f},         {"garbage", "3", 4.0f},  {"2", "0", 0.0f},       {"2", "6", 6.0f},
         {"3", "2", 2.0f},
     };
@@ -172,6 +172,21 @@ TEST (ProcessorState, OldRootAttributesAndAnotherCaseOfTheRootLoadButAreNotSaved
     ProcessorHarness again;
     load (*again.processor, saved (*h.processor));
     EXPECT_EQ (valuesOf (again), valuesOf (h));
+}
+
+// Tags are compared as the tree compares them, and without XmlElement::hasTagName, which asserts on a match in
+// another case: a root in another case is the state, an entry in another case is no entry (and, with an id no
+// parameter has, is kept as it is).
+TEST (ProcessorState, TagsInAnotherCaseAreComparedWithoutJucesCaseCheck)
+{
+    ProcessorHarness h;
+    load (*h.processor, wrapped (R"(<State><Param id="speed" value="1"/><PARAM id="gear" value="2"/></State>)"));
+    EXPECT_EQ (valuesOf (h), (Values{3.0f, 50.0f, 0.0f})) << "version 1: gear index 2 is gear 3";
+
+    const auto xml = savedXml (*h.processor);
+    ASSERT_NE (xml->getChildByAttribute ("id", "speed"), nullptr);
+    EXPECT_EQ (xml->getChildByAttribute ("id", "speed")->getTagName(), "Param");
+    EXPECT_EQ (xml->getChildByAttribute ("id", "speed")->getStringAttribute ("value"), "1");
 }
 
 TEST (ProcessorState, MissingOrUnusableValuesLoadAsDefaults)

@@ -3,8 +3,10 @@
 // so a load that never returns fails the run instead of stalling it.
 #include "ProcessorHarness.h"
 
+#include <StateBlockMutator.h>
 #include <StateBlockReader.h>
 #include <StateBlocks.h>
+#include <Watchdog.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,7 @@ using stateblocks::wrapText;
 namespace
 {
 constexpr auto kLoadTimeLimit = std::chrono::milliseconds (5000);
-const std::string kDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+using stateblocks::kDeclaration;
 
 void setValues (ProcessorHarness& h, const Values& v)
 {
@@ -36,18 +38,53 @@ Bytes savedBlock (ProcessorHarness& h)
     return Bytes (bytes, bytes + block.getSize());
 }
 
-std::string repeated (const std::string& piece, int times)
+std::string textOf (const Bytes& block)
 {
-    std::string result;
-    for (int i = 0; i < times; ++i)
-        result += piece;
-    return result;
+    return std::string (block.begin() + 8, block.end() - 1);
+}
+
+// A value by the state rules: a decimal number with nothing around it but XML's white space; any other text is
+// no number (nan and inf included, which the rules read as no finite number either).
+std::optional<double> numberByTheRules (const juce::String& text)
+{
+    const auto s = text.toStdString();
+    size_t i = 0, end = s.size();
+    const auto space = [] (char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const auto digit = [] (char c) { return c >= '0' && c <= '9'; };
+    while (i < end && space (s[i]))
+        ++i;
+    while (end > i && space (s[end - 1]))
+        --end;
+    if (i < end && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    for (; i < end && digit (s[i]); ++i)
+        ++digits;
+    if (i < end && s[i] == '.')
+        for (++i; i < end && digit (s[i]); ++i)
+            ++digits;
+    if (digits == 0)
+        return std::nullopt;
+    if (i < end && (s[i] == 'e' || s[i] == 'E'))
+    {
+        ++i;
+        if (i < end && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        if (i == end || !digit (s[i]))
+            return std::nullopt;
+        while (i < end && digit (s[i]))
+            ++i;
+    }
+    if (i != end)
+        return std::nullopt;
+    return text.getDoubleValue();
 }
 
 // The values the state rules give for an accepted block, worked out here on their own: each parameter takes the
 // value of its one "PARAM" entry (a version-1 gear index c as round(c) limited to 0..5, plus one), and its default
-// without an entry or a value. Nothing when the rules leave the block unreadable (two entries for one parameter,
-// a value that is not finite), which the loader must then have refused.
+// without an entry, without a value, or with a value that is no number finite as a float. The version is 1 without
+// the attribute or when it is no finite number. Nothing when the rules leave the block unreadable (two entries for
+// one parameter), which the loader must then have refused.
 std::optional<Values> valuesByTheRules (const Bytes& block, ProcessorHarness& h)
 {
     const auto textLength = static_cast<int> (juce::ByteOrder::littleEndianInt (block.data() + 4));
@@ -56,7 +93,12 @@ std::optional<Values> valuesByTheRules (const Bytes& block, ProcessorHarness& h)
     if (root == nullptr || !root->getTagName().equalsIgnoreCase ("STATE"))
         return std::nullopt;
 
-    const int version = root->getIntAttribute ("tarnwickStateVersion", 1);
+    double version = 1.0;
+    if (root->hasAttribute ("tarnwickStateVersion"))
+        if (const auto number = numberByTheRules (root->getStringAttribute ("tarnwickStateVersion"));
+            number.has_value() && std::isfinite (*number))
+            version = *number;
+
     float loaded[3];
     const char* ids[] = {paramids::kGear, paramids::kBlend, paramids::kMode};
 
@@ -74,14 +116,13 @@ std::optional<Values> valuesByTheRules (const Bytes& block, ProcessorHarness& h)
         }
 
         float plain = parameter.convertFrom0to1 (parameter.getDefaultValue());
-        if (entry != nullptr && entry->hasAttribute ("value"))
+        const auto number =
+            entry != nullptr ? numberByTheRules (entry->getStringAttribute ("value")) : std::optional<double>();
+        if (number.has_value() && std::isfinite (static_cast<float> (*number)))
         {
-            const auto number = entry->getStringAttribute ("value").getDoubleValue();
-            if (!std::isfinite (static_cast<float> (number)))
-                return std::nullopt;
-            plain = static_cast<float> (number);
+            plain = static_cast<float> (*number);
             if (i == 0 && version < 2)
-                plain = static_cast<float> (std::clamp (std::round (number), 0.0, 5.0) + 1.0);
+                plain = static_cast<float> (std::clamp (std::round (*number), 0.0, 5.0) + 1.0);
         }
         loaded[i] = parameter.convertFrom0to1 (parameter.convertTo0to1 (plain));
     }
@@ -101,70 +142,13 @@ TEST (UntrustedState, HarmfulBlocksAreRefusedQuicklyAndChangeNothing)
 {
     ProcessorHarness source;
     setValues (source, {4, 70, 1});
-    const auto saved = savedBlock (source);
-    ASSERT_EQ (saved.size(), 180u) << "the cuts below are the places where a 180-byte state was seen to fail";
-
-    const auto cut = [&saved] (size_t length)
-    { return Bytes (saved.begin(), saved.begin() + static_cast<long> (length)); };
-    const auto deep = [] (int levels)
-    { return "<STATE>" + repeated ("<a>", levels) + repeated ("</a>", levels) + "</STATE>"; };
-
-    struct Case
-    {
-        const char* what;
-        Bytes block;
-        const char* reason; // a part of the refusal's wording
-    };
-    const Case cases[] = {
-        {"a processing instruction before text (JUCE's parser never returns)", wrapText ("<STATE><?x?>1</STATE>"),
-         "processing instruction"},
-        {"30,000 nested elements (JUCE's recursive parser overflows the stack)", wrapText (deep (30000)),
-         "larger than any state"},
-        {"5,000 nested elements, within the size limit", wrapText (deep (5000)), "nested too deeply"},
-        {"17 nested elements", wrapText (deep (16)), "nested too deeply"},
-        {"a broken UTF-8 sequence at the end (JUCE reads past the text)", wrapText ("<S>\xe2"), "UTF-8"},
-        {"\"&#x\" at the very end (JUCE reads past the text)", wrapText ("<STATE a=\"&#x"), "reference"},
-        {"a NUL character", wrapText (std::string ("<STATE>\0</STATE>", 16)), "UTF-8"},
-        {"two blend entries, the second NaN",
-         wrapText (R"(<STATE><PARAM id="blend" value="50"/><PARAM id="blend" value="nan"/></STATE>)"), "two entries"},
-        {"two gear entries", wrapText (R"(<STATE><PARAM id="gear" value="1"/><PARAM id="gear" value="3"/></STATE>)"),
-         "two entries"},
-        {"a second singerLevelDb on the root",
-         wrapText (R"(<STATE singerLevelDb="-20" singerLevelDb="-3"><PARAM id="gear" value="2"/></STATE>)"),
-         "same attribute twice"},
-        {"a NaN value", wrapText (R"(<STATE tarnwickStateVersion="2"><PARAM id="blend" value="nan"/></STATE>)"),
-         "not a finite number"},
-        {"a version-1 gear of infinity", wrapText (R"(<STATE><PARAM id="gear" value="-inf"/></STATE>)"),
-         "not a finite number"},
-        {"a value beyond float's range", wrapText (R"(<STATE><PARAM id="mode" value="1e39"/></STATE>)"),
-         "not a finite number"},
-        {"a binary attribute beside the value",
-         wrapText (R"(<STATE><PARAM id="gear" value="1" base64:value="AAAA"/></STATE>)"), "binary"},
-        {"a DOCTYPE", wrapText (R"(<!DOCTYPE s [<!ENTITY e "x">]><STATE/>)"), "DOCTYPE"},
-        {"the declaration alone", wrapText (kDeclaration), "root element"},
-        {"an unterminated root", wrapText (kDeclaration + "<STATE"), "ends before"},
-        {"an end tag of another element", wrapText ("<STATE><PARAM></STATE></PARAM>"), "end tag"},
-        {"a second root", wrapText ("<STATE/><STATE/>"), "root element"},
-        {"text after the root", wrapText ("<STATE/>1"), "root element"},
-        {"a saved state cut to 53 bytes", cut (53), "declares"},
-        {"a saved state cut to 54 bytes", cut (54), "declares"},
-        {"a saved state cut to 75 bytes", cut (75), "declares"},
-        {"a saved state cut to 176 bytes", cut (176), "declares"},
-        {"a saved state cut to 178 bytes", cut (178), "declares"},
-        {"a saved state cut to 176 bytes, its length mended",
-         [&]
-         {
-             auto b = cut (176);
-             stateblocks::makeLengthConsistent (b);
-             return b;
-         }(),
-         "ends before"},
-    };
+    ASSERT_EQ (savedBlock (source), wrapText (stateblocks::kSavedGear4Blend70Send))
+        << "the cuts among the harmful blocks are the places where this state was seen to fail";
 
     testsupport::Watchdog watchdog (kLoadTimeLimit);
     const Values before{4, 12.5f, 1};
 
-    for (const auto& c : cases)
+    for (const auto& c : stateblocks::harmfulBlocks())
     {
         SCOPED_TRACE (c.what);
         ProcessorHarness h;
@@ -180,6 +164,70 @@ TEST (UntrustedState, HarmfulBlocksAreRefusedQuicklyAndChangeNothing)
             tarnwickstate::readStateBlock (c.block.data(), c.block.size(), h.processor->getParameters());
         EXPECT_FALSE (reading.accepted());
         EXPECT_TRUE (reading.refusal.contains (c.reason)) << reading.refusal;
+    }
+}
+
+// Builds before the reader judged states saved whatever a host had sent, NaN included. Such a value costs only its
+// own parameter, which returns to its default; every other entry loads, and the load says it was taken.
+TEST (UntrustedState, AValueThatIsNoFiniteNumberLoadsAsItsParametersDefault)
+{
+    struct Case
+    {
+        const char* id;    // the entry with the value
+        const char* value; // its text
+        bool versionOne;
+        const char* note; // a part of the note on what was dropped
+    };
+    const Case cases[] = {
+        {paramids::kBlend, "nan", false, "not a finite number"},
+        {paramids::kBlend, "-nan", false, "not a finite number"},
+        {paramids::kBlend, "inf", false, "not a finite number"},
+        {paramids::kBlend, "-inf", false, "not a finite number"},
+        {paramids::kBlend, "1e999", false, "not a finite number"},
+        {paramids::kBlend, "3.5e38", false, "not a finite number"}, // finite as a double, not as the float it sets
+        {paramids::kGear, "nan", false, "not a finite number"},
+        {paramids::kGear, "inf", false, "not a finite number"},
+        {paramids::kMode, "nan", false, "not a finite number"},
+        {paramids::kMode, "1e39", false, "not a finite number"},
+        {paramids::kGear, "nan", true, "not a finite number"},
+        {paramids::kGear, "-inf", true, "not a finite number"},
+        {paramids::kGear, "gear", true, "not a number"},
+        {paramids::kBlend, "", false, "not a number"},
+    };
+
+    // What the other entries hold: gear 3 (as version 1 writes it, gear 2), blend 70, Send.
+    const Values loaded{3, 70, 1};
+    testsupport::Watchdog watchdog (kLoadTimeLimit);
+
+    for (const auto& c : cases)
+    {
+        const std::string what = std::string (c.versionOne ? "version 1, " : "") + c.id + " = \"" + c.value + "\"";
+        SCOPED_TRACE (what);
+        std::string text = c.versionOne ? "<STATE>" : R"(<STATE tarnwickStateVersion="2">)";
+        for (const auto& [id, value] : {std::pair<const char*, const char*>{paramids::kGear, c.versionOne ? "2" : "3"},
+                                        {paramids::kBlend, "70"},
+                                        {paramids::kMode, "1"}})
+            text += std::string (R"(<PARAM id=")") + id + R"(" value=")" + (id == c.id ? c.value : value) + R"("/>)";
+        text += "</STATE>";
+
+        ProcessorHarness h;
+        setValues (h, {5, 12.5f, 0});
+        const auto block = wrapText (text);
+        EXPECT_TRUE (load (h, block, watchdog, what));
+
+        EXPECT_EQ (valuesOf (h), withDefaultOf (h, loaded, c.id));
+
+        const auto reading = tarnwickstate::readStateBlock (block.data(), block.size(), h.processor->getParameters());
+        ASSERT_TRUE (reading.accepted()) << reading.refusal;
+        ASSERT_EQ (reading.dropped.size(), 1) << reading.dropped.joinIntoString ("\n");
+        EXPECT_TRUE (reading.dropped[0].contains ("\"" + juce::String (c.id) + "\"")) << reading.dropped[0];
+        EXPECT_TRUE (reading.dropped[0].contains (c.note)) << reading.dropped[0];
+        EXPECT_TRUE (reading.dropped[0].contains ("default")) << reading.dropped[0];
+
+        // The next save holds the default, a finite number.
+        const auto saved = textOf (savedBlock (h));
+        EXPECT_EQ (saved.find ("nan"), std::string::npos) << saved;
+        EXPECT_EQ (saved.find ("inf"), std::string::npos) << saved;
     }
 }
 
@@ -205,6 +253,12 @@ TEST (UntrustedState, EntriesTheRulesDoNotLoadAreDroppedAndSaid)
          R"(<STATE singerLevelDb="-20" singerSeconds="1.5"><PARAM id="gear" value="0"/></STATE>)",
          {1, 50, 0},
          "singerSeconds"},
+        // A value tree has no text; JUCE's conversion of such a document stops at an assertion.
+        {"text between elements, at every depth",
+         R"(<STATE tarnwickStateVersion="2">words<PARAM id="gear" value="3">inside</PARAM><![CDATA[x]]>)"
+         R"(<EXTRA>deep<INNER>deeper</INNER></EXTRA></STATE>)",
+         {3, 50, 0},
+         "5 piece(s) of text"},
     };
 
     for (const auto& c : cases)
@@ -227,14 +281,87 @@ TEST (UntrustedState, EntriesTheRulesDoNotLoadAreDroppedAndSaid)
         EXPECT_EQ (text.find ("OTHER"), std::string::npos) << text;
         EXPECT_EQ (text.find ("<param"), std::string::npos) << text;
         EXPECT_EQ (text.find ("singer"), std::string::npos) << text;
+        for (const char* piece : {"words", "inside", "CDATA", "deep"})
+            EXPECT_EQ (text.find (piece), std::string::npos) << text;
     }
 }
 
+namespace
+{
+struct FuzzCounts
+{
+    int accepted = 0, refused = 0, unknownContentDropped = 0;
+};
+
+// Loads `count` blocks from a seeded mutator of `seeds`: each is refused, changing nothing, or loads exactly the
+// values the state rules give; and what an accepted block saves is accepted with nothing to drop, loads the same
+// values and saves as the same bytes.
+FuzzCounts fuzz (const std::vector<Bytes>& seeds, juce::int64 seed, int count)
+{
+    stateblocks::Mutator mutator (seeds, seed);
+    testsupport::Watchdog watchdog (kLoadTimeLimit);
+    ProcessorHarness h, reloaded;
+    const Values startingPoints[] = {{5, 12.5f, 1}, {0, 99.9f, 0}, {2, 0, 1}};
+    FuzzCounts counts;
+    const auto started = std::chrono::steady_clock::now();
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto block = mutator.next();
+        const auto& before = startingPoints[i % 3];
+        setValues (h, before);
+
+        const std::string what = "fuzzed block " + std::to_string (i) + " of seed " + std::to_string (seed);
+        if (!load (h, block, watchdog, what))
+        {
+            ++counts.refused;
+            EXPECT_EQ (valuesOf (h), before)
+                << what << " was refused but changed a value: " << stateblocks::hexOf (block);
+            if (!(valuesOf (h) == before))
+                break;
+            continue;
+        }
+
+        ++counts.accepted;
+        const auto reading = tarnwickstate::readStateBlock (block.data(), block.size(), h.processor->getParameters());
+        if (reading.dropped.joinIntoString ("\n").contains ("once saved"))
+            ++counts.unknownContentDropped;
+
+        const auto expected = valuesByTheRules (block, h);
+        const auto saved = savedBlock (h);
+        const auto again = tarnwickstate::readStateBlock (saved.data(), saved.size(), h.processor->getParameters());
+        const auto& live = h.processor->parameterTree.state;
+        const bool reloads = load (reloaded, saved, watchdog, what + ", saved again");
+
+        // The live tree holds neither the version nor the old attributes.
+        const bool asTheRulesSay = expected.has_value() && valuesOf (h) == *expected && live.hasType ("STATE") &&
+                                   !(live.hasProperty ("tarnwickStateVersion") || live.hasProperty ("singerLevelDb") ||
+                                     live.hasProperty ("singerSeconds")) &&
+                                   again.accepted() && again.dropped.isEmpty() && reloads &&
+                                   valuesOf (reloaded) == *expected && savedBlock (reloaded) == saved;
+
+        EXPECT_TRUE (asTheRulesSay) << what << ": " << stateblocks::hexOf (block) << "\n  by the rules: "
+                                    << (expected.has_value() ? ::testing::PrintToString (*expected) : "refused")
+                                    << "\n  loaded: " << valuesOf (h) << "\n  saved as " << saved.size()
+                                    << " bytes, which " << (again.accepted() ? "loads" : "is refused: ")
+                                    << again.refusal << " " << again.dropped.joinIntoString ("; ")
+                                    << "\n  reloaded: " << valuesOf (reloaded);
+        if (!asTheRulesSay)
+            break;
+    }
+
+    const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
+    std::cout << "  " << count << " fuzzed blocks: " << counts.accepted << " accepted (" << counts.unknownContentDropped
+              << " with unknown content dropped so that they save within the limits), " << counts.refused
+              << " refused, in " << seconds << " s\n";
+    return counts;
+}
+} // namespace
+
 TEST (UntrustedState, SeededFuzzRefusesOrLoadsExactlyWhatTheRulesGive)
 {
-    constexpr int kBlocks = 20000;
-
-    // Seeds: saved states, a version-1 state, one with the attributes of older builds, one in lower case.
+    // Seeds: saved states, a version-1 state, one with the attributes of older builds, one in lower case, one with
+    // text and values that are no number.
     std::vector<Bytes> seeds;
     {
         ProcessorHarness h;
@@ -250,54 +377,34 @@ TEST (UntrustedState, SeededFuzzRefusesOrLoadsExactlyWhatTheRulesGive)
                                R"(<STATE tarnwickStateVersion="2" singerLevelDb="-18" singerSeconds="2">)"
                                R"(<PARAM id="gear" value="2"/><PARAM id="blend" value="60"/></STATE>)"));
     seeds.push_back (wrapText (R"(<state tarnwickStateVersion="2"><PARAM id="mode" value="1"/></state>)"));
+    seeds.push_back (wrapText (R"(<STATE>text<PARAM id="gear" value="nan"/><PARAM id="blend" value=" 7e1 "/>)"
+                               R"(<X a="&#9;">more</X><PARAM id="mode" value=")"
+                               "\xc2\xa0"
+                               R"(1"/></STATE>)"));
 
-    stateblocks::Mutator mutator (seeds, 20240611);
-    testsupport::Watchdog watchdog (kLoadTimeLimit);
-    ProcessorHarness h, reloaded;
-    const Values startingPoints[] = {{5, 12.5f, 1}, {0, 99.9f, 0}, {2, 0, 1}};
-
-    int accepted = 0, refused = 0;
-    const auto started = std::chrono::steady_clock::now();
-
-    for (int i = 0; i < kBlocks; ++i)
-    {
-        const auto block = mutator.next();
-        const auto& before = startingPoints[i % 3];
-        setValues (h, before);
-
-        const std::string what = "fuzzed block " + std::to_string (i);
-        if (!load (h, block, watchdog, what))
-        {
-            ++refused;
-            ASSERT_EQ (valuesOf (h), before)
-                << what << " was refused but changed a value: " << stateblocks::hexOf (block);
-            continue;
-        }
-
-        ++accepted;
-        const auto expected = valuesByTheRules (block, h);
-        ASSERT_TRUE (expected.has_value())
-            << what << " breaks the state rules but was loaded: " << stateblocks::hexOf (block);
-        ASSERT_EQ (valuesOf (h), *expected) << what << ": " << stateblocks::hexOf (block);
-        for (float v : {expected->gear, expected->blend, expected->mode})
-            ASSERT_TRUE (std::isfinite (v));
-
-        // The live tree holds neither the version nor the old attributes, and its next save loads the same again.
-        const auto& live = h.processor->parameterTree.state;
-        ASSERT_TRUE (live.hasType ("STATE"));
-        ASSERT_FALSE (live.hasProperty ("tarnwickStateVersion") || live.hasProperty ("singerLevelDb") ||
-                      live.hasProperty ("singerSeconds"))
-            << what;
-        const auto saved = savedBlock (h);
-        ASSERT_TRUE (load (reloaded, saved, watchdog, what + ", saved again")) << what;
-        ASSERT_EQ (valuesOf (reloaded), *expected) << what;
-    }
-
-    const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
-    std::cout << "  " << kBlocks << " fuzzed blocks: " << accepted << " accepted, " << refused << " refused, in "
-              << seconds << " s\n";
+    constexpr int kBlocks = 20000;
+    const auto counts = fuzz (seeds, 20240611, kBlocks);
 
     // The fuzz must reach both sides of the judge to mean anything.
-    EXPECT_GT (accepted, kBlocks / 50);
-    EXPECT_GT (refused, kBlocks / 50);
+    EXPECT_GT (counts.accepted, kBlocks / 50);
+    EXPECT_GT (counts.refused, kBlocks / 50);
+}
+
+// Blocks whose unknown content saves at about the size limit (JUCE writes each '>' as "&gt;", each tab as "&#9;"),
+// so that the fuzz crosses the limit of what is kept both ways. Fewer of them: each is read and written at about
+// 64 KiB several times.
+TEST (UntrustedState, SeededFuzzNearTheSizeLimitSavesWhatLoadsAgain)
+{
+    const std::vector<Bytes> seeds{
+        wrapText (R"(<STATE tarnwickStateVersion="2" note=")" + std::string (16300, '>') +
+                  R"("><PARAM id="gear" value="3"/><PARAM id="blend" value="20"/></STATE>)"),
+        wrapText (R"(<STATE><X a=")" + std::string (16330, '\t') + R"("/><PARAM id="gear" value="4"/></STATE>)"),
+    };
+
+    constexpr int kBlocks = 400;
+    const auto counts = fuzz (seeds, 7, kBlocks);
+
+    EXPECT_GT (counts.accepted, kBlocks / 50);
+    EXPECT_GT (counts.unknownContentDropped, 0);
+    EXPECT_GT (counts.accepted, counts.unknownContentDropped) << "some keep their unknown content";
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-// State blocks for the tests of loading: JUCE's binary XML wrapper around a text exactly as given, and a seeded
-// mutator that damages blocks the ways a session file can be damaged or crafted.
+// State blocks for the tests of loading, in every format: JUCE's binary XML wrapper around a text exactly as given,
+// a saved state to cut, and the harmful blocks every format must refuse. Plain C++, for the test hosts of the
+// built plug-ins see it through its binary interface only.
 
-#include "Watchdog.h"
-
-#include <juce_core/juce_core.h>
-
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,33 +15,43 @@ namespace stateblocks
 {
 using Bytes = std::vector<unsigned char>;
 
-// The wrapper around `text` as getStateInformation writes it: magic number, text length, text, one zero byte.
-inline Bytes wrapText (const std::string& text)
-{
-    Bytes block (8 + text.size() + 1, 0);
-    const auto put32 = [&block] (size_t at, juce::uint32 v)
-    {
-        for (size_t i = 0; i < 4; ++i)
-            block[at + i] = static_cast<unsigned char> (v >> (8 * i));
-    };
-    put32 (0, 0x21324356u);
-    put32 (4, static_cast<juce::uint32> (text.size()));
-    std::copy (text.begin(), text.end(), block.begin() + 8);
-    return block;
-}
-
-inline void setDeclaredLength (Bytes& block, juce::uint32 length)
+inline void setDeclaredLength (Bytes& block, std::uint32_t length)
 {
     if (block.size() >= 8)
         for (size_t i = 0; i < 4; ++i)
             block[4 + i] = static_cast<unsigned char> (length >> (8 * i));
 }
 
+// The wrapper around `text` as getStateInformation writes it: magic number, text length (both 32-bit
+// little-endian), text, one zero byte.
+inline Bytes wrapText (const std::string& text)
+{
+    Bytes block (8 + text.size() + 1, 0);
+    const unsigned char magic[] = {0x56, 0x43, 0x32, 0x21};
+    std::copy (std::begin (magic), std::end (magic), block.begin());
+    setDeclaredLength (block, static_cast<std::uint32_t> (text.size()));
+    std::copy (text.begin(), text.end(), block.begin() + 8);
+    return block;
+}
+
 // The length field made to match the bytes after the header (less the closing zero), as a careful forger would.
 inline void makeLengthConsistent (Bytes& block)
 {
     if (block.size() > 9)
-        setDeclaredLength (block, static_cast<juce::uint32> (block.size() - 9));
+        setDeclaredLength (block, static_cast<std::uint32_t> (block.size() - 9));
+}
+
+inline Bytes cut (const Bytes& block, size_t length)
+{
+    return Bytes (block.begin(), block.begin() + static_cast<long> (length));
+}
+
+inline std::string repeated (const std::string& piece, int times)
+{
+    std::string result;
+    for (int i = 0; i < times; ++i)
+        result += piece;
+    return result;
 }
 
 inline std::string hexOf (const Bytes& block, size_t limit = 400)
@@ -56,187 +66,63 @@ inline std::string hexOf (const Bytes& block, size_t limit = 400)
     return block.size() > limit ? hex + "..." : hex;
 }
 
-// Damages seed blocks the ways a file or a crafting hand does: bit flips, stray and broken UTF-8 bytes,
-// truncations, length fields, splices of other blocks, and edits of the XML with the shapes that break parsers.
-// The same seed gives the same blocks on every platform (juce::Random is portable).
-class Mutator
+inline const std::string kDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+
+// The text every format saves for gear 4, blend 70 and Send: a 180-byte block, the one the cuts below were seen
+// to be taken wrongly at, before the reader judged blocks.
+inline const std::string kSavedGear4Blend70Send =
+    kDeclaration + R"( <STATE tarnwickStateVersion="2"><PARAM id="blend" value="70.0"/><PARAM id="gear" value="4.0"/>)"
+                   R"(<PARAM id="mode" value="1.0"/></STATE>)";
+
+struct HarmfulBlock
 {
-public:
-    Mutator (std::vector<Bytes> seedsIn, juce::int64 seed)
-        : seeds (std::move (seedsIn))
-        , random (seed)
-    {
-    }
-
-    Bytes next()
-    {
-        auto block = seeds[static_cast<size_t> (random.nextInt (static_cast<int> (seeds.size())))];
-        const int edits = 1 + random.nextInt (3);
-        for (int i = 0; i < edits; ++i)
-            mutate (block);
-
-        // Half the time the length field is mended, so the text itself is what gets judged.
-        if (random.nextBool())
-            makeLengthConsistent (block);
-        return block;
-    }
-
-private:
-    size_t textPosition (const Bytes& block)
-    {
-        if (block.size() <= 9)
-            return block.size();
-        return 8 + static_cast<size_t> (random.nextInt (static_cast<int> (block.size() - 8)));
-    }
-
-    void insert (Bytes& block, const std::string& snippet)
-    {
-        const auto at = textPosition (block);
-        block.insert (block.begin() + static_cast<long> (at), snippet.begin(), snippet.end());
-    }
-
-    void mutate (Bytes& block)
-    {
-        static const char* const snippets[] = {
-            "<?x?>",
-            "<?x?>1",
-            "<!DOCTYPE s [<!ENTITY e \"<a/>\">]>",
-            "&e;",
-            "&#x",
-            "&#0;",
-            "&#xD800;",
-            "&amp;",
-            "&lt;",
-            "<![CDATA[x]]>",
-            "<!--c-->",
-            "<!--",
-            "<PARAM id=\"blend\" value=\"nan\"/>",
-            "<PARAM id=\"gear\" value=\"2\"/>",
-            "<PARAM id=\"mode\" value=\"1e39\"/>",
-            "<OTHER id=\"mode\" value=\"1\"/>",
-            "<param id=\"gear\" value=\"5\"/>",
-            " singerLevelDb=\"-20\"",
-            " tarnwickStateVersion=\"1\"",
-            " base64:value=\"AAAA\"",
-            " id=\"gear\"",
-            " value=\"inf\"",
-            "</STATE>",
-            "<STATE>",
-            "</PARAM>",
-            ">",
-            "<",
-            "\"",
-            "/",
-            "=",
-            "\r\n",
-        };
-        static const unsigned char brokenUtf8[][4] = {
-            {0xe2, 0, 0, 0},          // a three-byte sequence cut after its first byte
-            {0xc0, 0x80, 0, 0},       // an overlong NUL
-            {0xed, 0xa0, 0x80, 0},    // a UTF-16 surrogate
-            {0xf4, 0x90, 0x80, 0x80}, // beyond U+10FFFF
-            {0xff, 0, 0, 0},          // never valid
-            {0x80, 0, 0, 0},          // a lone continuation byte
-        };
-
-        if (block.empty())
-            return;
-
-        switch (random.nextInt (11))
-        {
-        case 0: // flip a bit
-        {
-            const auto at = static_cast<size_t> (random.nextInt (static_cast<int> (block.size())));
-            block[at] ^= static_cast<unsigned char> (1 << random.nextInt (8));
-            break;
-        }
-        case 1: // a random byte in the text
-        {
-            const auto at = textPosition (block);
-            if (at < block.size())
-                block[at] = static_cast<unsigned char> (random.nextInt (256));
-            break;
-        }
-        case 2: // truncate
-            block.resize (static_cast<size_t> (random.nextInt (static_cast<int> (block.size()) + 1)));
-            break;
-        case 3: // a length field that lies, a little or a lot
-        {
-            const juce::uint32 lies[] = {0u,
-                                         1u,
-                                         0xffffffffu,
-                                         0x7fffffffu,
-                                         static_cast<juce::uint32> (block.size()),
-                                         static_cast<juce::uint32> (block.size() - 8),
-                                         static_cast<juce::uint32> (block.size() > 10 ? block.size() - 10 : 0)};
-            setDeclaredLength (block, lies[random.nextInt (7)]);
-            break;
-        }
-        case 4: // splice in a piece of another block
-        {
-            const auto& other = seeds[static_cast<size_t> (random.nextInt (static_cast<int> (seeds.size())))];
-            const auto from = static_cast<size_t> (random.nextInt (static_cast<int> (other.size())));
-            const auto length = static_cast<size_t> (random.nextInt (static_cast<int> (other.size() - from) + 1));
-            const auto at = textPosition (block);
-            block.insert (block.begin() + static_cast<long> (at), other.begin() + static_cast<long> (from),
-                          other.begin() + static_cast<long> (from + length));
-            break;
-        }
-        case 5: // cut a piece out
-        {
-            const auto at = textPosition (block);
-            if (at < block.size())
-            {
-                const auto length =
-                    1 +
-                    static_cast<size_t> (random.nextInt (static_cast<int> (std::min<size_t> (block.size() - at, 40))));
-                block.erase (block.begin() + static_cast<long> (at), block.begin() + static_cast<long> (at + length));
-            }
-            break;
-        }
-        case 6: // repeat a piece
-        {
-            const auto at = textPosition (block);
-            if (at < block.size())
-            {
-                const auto length =
-                    1 +
-                    static_cast<size_t> (random.nextInt (static_cast<int> (std::min<size_t> (block.size() - at, 40))));
-                const Bytes piece (block.begin() + static_cast<long> (at),
-                                   block.begin() + static_cast<long> (at + length));
-                block.insert (block.begin() + static_cast<long> (at), piece.begin(), piece.end());
-            }
-            break;
-        }
-        case 7:
-        case 8: // an XML edit
-            insert (block, snippets[random.nextInt (static_cast<int> (std::size (snippets)))]);
-            break;
-        case 9: // broken UTF-8
-        {
-            const auto& bytes = brokenUtf8[random.nextInt (static_cast<int> (std::size (brokenUtf8)))];
-            std::string snippet;
-            for (auto b : bytes)
-                if (b != 0)
-                    snippet += static_cast<char> (b);
-            insert (block, snippet);
-            break;
-        }
-        case 10: // nest elements deeply
-        {
-            std::string nest;
-            const int levels = 1 + random.nextInt (40);
-            for (int i = 0; i < levels; ++i)
-                nest += "<n>";
-            for (int i = 0; i < levels; ++i)
-                nest += "</n>";
-            insert (block, nest);
-            break;
-        }
-        }
-    }
-
-    std::vector<Bytes> seeds;
-    juce::Random random;
+    std::string what;
+    Bytes block;
+    std::string reason; // a part of the reader's refusal
 };
+
+// Blocks that every format must refuse whole, quickly, and without reading outside them.
+inline std::vector<HarmfulBlock> harmfulBlocks()
+{
+    const auto saved = wrapText (kSavedGear4Blend70Send);
+    const auto deep = [] (int levels)
+    { return "<STATE>" + repeated ("<a>", levels) + repeated ("</a>", levels) + "</STATE>"; };
+    auto cutAndMended = cut (saved, 176);
+    makeLengthConsistent (cutAndMended);
+
+    return {
+        {"a processing instruction before text (JUCE's parser never returns)", wrapText ("<STATE><?x?>1</STATE>"),
+         "processing instruction"},
+        {"30,000 nested elements (JUCE's recursive parser overflows the stack)", wrapText (deep (30000)),
+         "larger than any state"},
+        {"30,000 nested elements, never closed", wrapText ("<STATE>" + repeated ("<a>", 30000)),
+         "larger than any state"},
+        {"5,000 nested elements, within the size limit", wrapText (deep (5000)), "nested too deeply"},
+        {"17 nested elements", wrapText (deep (16)), "nested too deeply"},
+        {"a broken UTF-8 sequence at the end (JUCE reads past the text)", wrapText ("<S>\xe2"), "UTF-8"},
+        {"\"&#x\" at the very end (JUCE reads past the text)", wrapText ("<STATE a=\"&#x"), "reference"},
+        {"a NUL character", wrapText (std::string ("<STATE>\0</STATE>", 16)), "UTF-8"},
+        {"two blend entries, the second NaN",
+         wrapText (R"(<STATE><PARAM id="blend" value="50"/><PARAM id="blend" value="nan"/></STATE>)"), "two entries"},
+        {"two gear entries", wrapText (R"(<STATE><PARAM id="gear" value="1"/><PARAM id="gear" value="3"/></STATE>)"),
+         "two entries"},
+        {"a second singerLevelDb on the root",
+         wrapText (R"(<STATE singerLevelDb="-20" singerLevelDb="-3"><PARAM id="gear" value="2"/></STATE>)"),
+         "same attribute twice"},
+        {"a binary attribute beside the value",
+         wrapText (R"(<STATE><PARAM id="gear" value="1" base64:value="AAAA"/></STATE>)"), "binary"},
+        {"a DOCTYPE", wrapText (R"(<!DOCTYPE s [<!ENTITY e "x">]><STATE/>)"), "DOCTYPE"},
+        {"the declaration alone", wrapText (kDeclaration), "root element"},
+        {"the declaration and an unterminated root", wrapText (kDeclaration + "<STATE"), "ends before"},
+        {"an end tag of another element", wrapText ("<STATE><PARAM></STATE></PARAM>"), "end tag"},
+        {"a second root", wrapText ("<STATE/><STATE/>"), "root element"},
+        {"text after the root", wrapText ("<STATE/>1"), "root element"},
+        {"a saved state cut to 53 bytes", cut (saved, 53), "declares"},
+        {"a saved state cut to 54 bytes", cut (saved, 54), "declares"},
+        {"a saved state cut to 75 bytes", cut (saved, 75), "declares"},
+        {"a saved state cut to 176 bytes", cut (saved, 176), "declares"},
+        {"a saved state cut to 178 bytes", cut (saved, 178), "declares"},
+        {"a saved state cut to 176 bytes, its length mended", cutAndMended, "ends before"},
+    };
+}
 } // namespace stateblocks

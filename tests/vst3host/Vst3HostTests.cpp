@@ -1,6 +1,7 @@
 // Tarnwick.vst3 as a host sees it: loaded from the build tree through JUCE's VST3 hosting, with nothing of the
 // plug-in's code linked in.
 #include <ParameterDefinitions.h>
+#include <StateBlocks.h>
 #include <Watchdog.h>
 
 #include <gtest/gtest.h>
@@ -338,31 +339,20 @@ TEST_F (Vst3Host, HarmfulStateInTheHostsWrapperIsRefused)
     auto* componentState = hostXml->getChildByName ("IComponent");
     ASSERT_NE (componentState, nullptr);
 
-    const auto wrap = [] (const std::string& text)
-    {
-        juce::MemoryOutputStream block;
-        block.writeInt (0x21324356);
-        block.writeInt (static_cast<int> (text.size()));
-        block.write (text.data(), text.size());
-        block.writeByte (0);
-        return block.getMemoryBlock();
-    };
-
     testsupport::Watchdog watchdog (std::chrono::milliseconds (5000));
-    for (const auto& harmful :
-         {std::string ("<STATE><?x?>1</STATE>"), std::string ("<S>\xe2"),
-          std::string (R"(<STATE><PARAM id="blend" value="50"/><PARAM id="blend" value="nan"/></STATE>)")})
+    for (const auto& harmful : stateblocks::harmfulBlocks())
     {
-        SCOPED_TRACE (harmful);
+        SCOPED_TRACE (harmful.what);
         componentState->deleteAllTextElements();
-        componentState->addTextElement (wrap (harmful).toBase64Encoding());
+        componentState->addTextElement (
+            juce::MemoryBlock (harmful.block.data(), harmful.block.size()).toBase64Encoding());
         juce::MemoryBlock crafted;
         juce::AudioProcessor::copyXmlToBinary (*hostXml, crafted);
 
         const auto target = load();
         ASSERT_NE (target, nullptr);
         target->getParameters()[1]->setValueNotifyingHost (0.25f);
-        watchdog.begin ("loading a harmful state through the VST3 client: " + harmful);
+        watchdog.begin ("loading a harmful state through the VST3 client: " + harmful.what);
         target->setStateInformation (crafted.getData(), static_cast<int> (crafted.getSize()));
         watchdog.end();
         EXPECT_EQ (target->getParameters()[0]->getCurrentValueAsText(), "N");
