@@ -214,11 +214,12 @@ readStateBlock (const void* data, size_t sizeInBytes, const juce::Array<juce::Au
     if (const int pieces = dropTextElements (*root); pieces > 0)
         reading.dropped.add (juce::String (pieces) + " piece(s) of text between elements: not part of a state");
 
+    // Migrated first: a version-1 gear that is no number means gear 1 there, not a value to drop.
+    migrateToCurrentVersion (*root, &reading.dropped);
+
     const auto parameterIds = parameterIdsOf (parameters);
     if (const auto why = checkEntries (*root, parameterIds, reading.dropped); why.isNotEmpty())
         return refused (why);
-
-    migrateToCurrentVersion (*root, &reading.dropped);
     auto state = makeLiveState (*root, parameters);
 
     // What is accepted must load again once saved. Saving adds the version and escapes characters as JUCE writes

@@ -84,12 +84,18 @@ void migrateToCurrentVersion (juce::XmlElement& root, juce::StringArray* dropped
     {
         for (auto* child : root.getChildIterator())
         {
-            if (!isParamEntry (*child) || child->getStringAttribute (kIdAttribute) != paramids::kGear)
+            if (!isParamEntry (*child) || child->getStringAttribute (kIdAttribute) != paramids::kGear ||
+                !child->hasAttribute (kValueAttribute))
                 continue;
 
-            // A value that is no number is left for the parameter to treat as missing.
-            if (const auto value = readParameterValue (child->getStringAttribute (kValueAttribute)))
-                child->setAttribute (kValueAttribute, migratedGearIndex (*value));
+            // Version-1 builds read text that is no number as index 0, gear 1, and so does the migration. A value
+            // that reads as NaN or infinity (a host's, saved by an older build) is left for the parameter to treat
+            // as missing: it returns to its default.
+            const auto number = readStateNumber (child->getStringAttribute (kValueAttribute).toStdString());
+            if (!number.has_value())
+                child->setAttribute (kValueAttribute, migratedGearIndex (0.0));
+            else if (std::isfinite (*number))
+                child->setAttribute (kValueAttribute, migratedGearIndex (*number));
         }
     }
 

@@ -173,7 +173,8 @@ TEST (StateNumbers, AUnicodeSpaceBeforeAValueGivesTheDefaultOnEveryPlatform)
 }
 
 // The version and the version-1 gear go through the same reader: a version that is no finite number is version 1,
-// as is a state without one; the gear of a version-1 state that is no number takes the default.
+// as is a state without one; the gear of a version-1 state that is no number reads as index 0 (gear 1), as
+// version-1 builds read it, and one that is NaN or infinite takes the default.
 TEST (StateNumbers, TheVersionAndTheMigratedGearAreReadTheSameWay)
 {
     struct Case
@@ -201,9 +202,10 @@ TEST (StateNumbers, TheVersionAndTheMigratedGearAreReadTheSameWay)
         {nullptr,
          "\xe2\x80\x83"
          "2",
-         0.0f},
-        {nullptr, "2x", 0.0f},
-        {nullptr, "1e39", 0.0f},
+         1.0f},
+        {nullptr, "2x", 1.0f},
+        {nullptr, "1e39", 6.0f},
+        {nullptr, "1e999", 0.0f},
     };
 
     for (const auto& c : cases)

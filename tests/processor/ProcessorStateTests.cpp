@@ -105,12 +105,12 @@ TEST (ProcessorState, OlderStatesHaveTheirGearMigrated)
     {
         const char* versionAttribute; // nullptr: none, as version-1 builds wrote
         const char* gearValue;
-        float expectedGear; // a value that is no number leaves the default, N
+        float expectedGear; // version 1: text that is no number reads as index 0, gear 1
     };
     const Case cases[] = {
         {nullptr, "0", 1.0f},     {nullptr, "5", 6.0f},    {nullptr, "-3", 1.0f},  {nullptr, "9", 6.0f},
         {nullptr, "2", 3.0f},     {nullptr, "2.4", 3.0f},  {nullptr, "3.6", 5.0f}, {nullptr, "1e10", 6.0f},
-        {nullptr, "-1e10", 1.0f}, {nullptr, "gear", 0.0f}, {"1", "0", 1.0f},       {"1", "5", 6.0f},
+        {nullptr, "-1e10", 1.0f}, {nullptr, "gear", 1.0f}, {"1", "0", 1.0f},       {"1", "5", 6.0f},
         {"0", "3", 4.0f},         {"garbage", "3", 4.0f},  {"2", "0", 0.0f},       {"2", "6", 6.0f},
         {"3", "2", 2.0f},
     };

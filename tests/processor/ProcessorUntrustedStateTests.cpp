@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <optional>
 
 using stateblocks::Bytes;
@@ -43,8 +44,9 @@ std::string textOf (const Bytes& block)
     return std::string (block.begin() + 8, block.end() - 1);
 }
 
-// A value by the state rules: a decimal number with nothing around it but XML's white space; any other text is
-// no number (nan and inf included, which the rules read as no finite number either).
+// A value by the state rules: a decimal number with nothing around it but XML's white space, or NaN or infinity
+// as a C library writes them ("nan", "nan(...)", "inf", "infinity", in any case, signed or not); any other text is
+// no number.
 std::optional<double> numberByTheRules (const juce::String& text)
 {
     const auto s = text.toStdString();
@@ -55,8 +57,16 @@ std::optional<double> numberByTheRules (const juce::String& text)
         ++i;
     while (end > i && space (s[end - 1]))
         --end;
+    bool negative = false;
     if (i < end && (s[i] == '+' || s[i] == '-'))
-        ++i;
+        negative = s[i++] == '-';
+
+    const auto word = juce::String (s.substr (i, end - i)).toLowerCase();
+    if (word == "inf" || word == "infinity")
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (word == "nan" || (word.startsWith ("nan(") && word.endsWith (")") &&
+                          word.substring (4, word.length() - 1).containsOnly ("abcdefghijklmnopqrstuvwxyz0123456789_")))
+        return std::numeric_limits<double>::quiet_NaN();
     size_t digits = 0;
     for (; i < end && digit (s[i]); ++i)
         ++digits;
@@ -81,8 +91,9 @@ std::optional<double> numberByTheRules (const juce::String& text)
 }
 
 // The values the state rules give for an accepted block, worked out here on their own: each parameter takes the
-// value of its one "PARAM" entry (a version-1 gear index c as round(c) limited to 0..5, plus one), and its default
-// without an entry, without a value, or with a value that is no number finite as a float. The version is 1 without
+// value of its one "PARAM" entry (a version-1 gear index c as round(c) limited to 0..5, plus one, where text that
+// is no number is c = 0), and its default without an entry, without a value, or with a value that is no number
+// finite as a float. The version is 1 without
 // the attribute or when it is no finite number. Nothing when the rules leave the block unreadable (two entries for
 // one parameter), which the loader must then have refused.
 std::optional<Values> valuesByTheRules (const Bytes& block, ProcessorHarness& h)
@@ -116,14 +127,18 @@ std::optional<Values> valuesByTheRules (const Bytes& block, ProcessorHarness& h)
         }
 
         float plain = parameter.convertFrom0to1 (parameter.getDefaultValue());
-        const auto number =
+        auto number =
             entry != nullptr ? numberByTheRules (entry->getStringAttribute ("value")) : std::optional<double>();
-        if (number.has_value() && std::isfinite (static_cast<float> (*number)))
+        if (i == 0 && version < 2 && entry != nullptr && entry->hasAttribute ("value"))
         {
-            plain = static_cast<float> (*number);
-            if (i == 0 && version < 2)
-                plain = static_cast<float> (std::clamp (std::round (*number), 0.0, 5.0) + 1.0);
+            // A version-1 gear that is no number is index 0; one that is NaN or infinite is no value.
+            if (!number.has_value())
+                number = 0.0;
+            if (std::isfinite (*number))
+                number = std::clamp (std::round (*number), 0.0, 5.0) + 1.0;
         }
+        if (number.has_value() && std::isfinite (static_cast<float> (*number)))
+            plain = static_cast<float> (*number);
         loaded[i] = parameter.convertFrom0to1 (parameter.convertTo0to1 (plain));
     }
     return Values{loaded[0], loaded[1], loaded[2]};
@@ -191,7 +206,6 @@ TEST (UntrustedState, AValueThatIsNoFiniteNumberLoadsAsItsParametersDefault)
         {paramids::kMode, "1e39", false, "not a finite number"},
         {paramids::kGear, "nan", true, "not a finite number"},
         {paramids::kGear, "-inf", true, "not a finite number"},
-        {paramids::kGear, "gear", true, "not a number"},
         {paramids::kBlend, "", false, "not a number"},
     };
 
