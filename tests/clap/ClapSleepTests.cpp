@@ -178,8 +178,8 @@ TEST (ClapSleep, EchoesRingOutInFullAndAWokenPlugInCarriesOnExactly)
         Step step;
         float amplitude;
     } steps[] = {
-        {Step::sound, 0.03f},  {Step::changes, 0},     {Step::sound, 0.003f}, {Step::reset, 0},
-        {Step::sound, 0.003f}, {Step::flushInsert, 0}, {Step::sound, 0.003f}, {Step::end, 0},
+        {Step::sound, 0.01f},  {Step::changes, 0},     {Step::sound, 0.001f}, {Step::reset, 0},
+        {Step::sound, 0.001f}, {Step::flushInsert, 0}, {Step::sound, 0.001f}, {Step::end, 0},
     };
 
     for (const auto& c : cases)
