@@ -1,10 +1,12 @@
 // A host that lets Tarnwick.clap sleep: it stops calling process once the plug-in answers CONTINUE_IF_NOT_QUIET
-// and the output is quiet, and calls again when input, events or a request to process arrive. Every gear, with
-// short sounds whose echoes have quiet stretches between them, against the same session always processed.
+// and the output is quiet, calls again when input, events or a request to process arrive, and counts the samples it
+// slept through in the steady time it passes. Every gear, with short sounds whose echoes have quiet stretches
+// between them, against the same session always processed.
 
 #include "ClapPluginFixture.h"
 
-#include <functional>
+#include <algorithm>
+#include <stdexcept>
 
 using namespace claptest;
 
