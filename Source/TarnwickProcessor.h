@@ -39,6 +39,14 @@ public:
     // whether it did; a refused block changes nothing. setStateInformation is this without the answer. Message thread.
     bool loadState (const void* data, size_t sizeInBytes);
 
+    // True when the processor can make no sound without new input (a host may then stop calling it until input or
+    // a change arrives): fully in Neutral, or the engine at rest with no crossfade or reset pending. While it is at
+    // rest, blocks of exact silence leave it as it is. Audio thread, between blocks.
+    bool isAtRest() const;
+    // A host did not call processBlock for this many samples while the processor was at rest: the engine moves on as
+    // the silence would have moved it. Audio thread, between blocks.
+    void restedFor (int64_t samples);
+
     // Double precision is not offered; JUCE's own versions stay.
     using juce::AudioProcessor::processBlock;
     using juce::AudioProcessor::processBlockBypassed;

@@ -107,6 +107,25 @@ void TarnwickProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         processWithNeutralFade (buffer, numInputChannels, target);
 }
 
+bool TarnwickProcessor::isAtRest() const
+{
+    if (resetRequested.load (std::memory_order_relaxed))
+        return false;
+    // Fully dry, the engine is not running; it starts afresh when a gear is chosen.
+    if (neutralMix >= 1.0f)
+        return true;
+    if (neutralMix > 0.0f || needsReset)
+        return false;
+    return engine.isAtRest();
+}
+
+void TarnwickProcessor::restedFor (int64_t samples)
+{
+    // Fully in Neutral the engine does not run, called or not.
+    if (isAtRest() && neutralMix <= 0.0f)
+        engine.restedFor (samples);
+}
+
 void TarnwickProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;

@@ -23,8 +23,12 @@ ClapEditorHost::~ClapEditorHost()
 {
     if (editor != nullptr)
     {
+        // As JUCE's own clients close an editor: no menu of it left open, and the processor told first, so that it
+        // forgets the editor (or it would hand the deleted one to the next createEditorIfNeeded).
+        juce::PopupMenu::dismissAllActiveMenus();
         editor->removeComponentListener (this);
         wrapper.removeChildComponent (editor.get());
+        editor->processor.editorBeingDeleted (editor.get());
         editor.reset();
     }
 

@@ -32,6 +32,7 @@ TarnwickClapPlugin::TarnwickClapPlugin (const clapabi::clap_host_t& hostIn,
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
 
     processor.reset (createPluginFilter());
+    tarnwick = dynamic_cast<TarnwickProcessor*> (processor.get());
     processor->setPlayHead (&playHead);
     processor->setProcessingPrecision (juce::AudioProcessor::singlePrecision);
     parameters = std::make_unique<ClapParameters> (*processor);
@@ -89,6 +90,8 @@ bool TarnwickClapPlugin::activate (double newSampleRate, uint32_t maxFrames)
     processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor->prepareToPlay (sampleRate, blockSize);
     unusedMidi.ensureSize (256);
+    hostMaySleep.store (false);
+    nextSteadyTime = -1;
     active = true;
     return true;
 }
@@ -99,6 +102,7 @@ void TarnwickClapPlugin::deactivate()
         return;
 
     processor->releaseResources();
+    hostMaySleep.store (false);
     active = false;
 }
 
@@ -118,6 +122,7 @@ void TarnwickClapPlugin::reset()
     // Audio thread, never during process: the processor only notes the request, and its next block starts from a
     // clean engine. No lock is taken.
     processor->reset();
+    wakeIfMaySleep();
 }
 
 //==============================================================================
@@ -187,6 +192,8 @@ clapabi::clap_process_status TarnwickClapPlugin::process (const clapabi::clap_pr
 
     // While the processor is suspended the host's changes still take effect, but the block is silent.
     const auto suspended = processor->isSuspended();
+    if (!suspended)
+        catchUpAfterSleep (data);
     applyEventsAndRender (data.in_events, left, right, data.frames_count, !suspended);
 
     if (suspended)
@@ -195,7 +202,32 @@ clapabi::clap_process_status TarnwickClapPlugin::process (const clapabi::clap_pr
         std::memset (right, 0, sizeof (float) * data.frames_count);
     }
 
-    return clapabi::CLAP_PROCESS_CONTINUE;
+    return statusAfterBlock (suspended);
+}
+
+clapabi::clap_process_status TarnwickClapPlugin::statusAfterBlock (bool suspended)
+{
+    // Echoes can follow long after the input with quiet stretches between them, so a quiet block alone says nothing:
+    // only a processor at rest can let the host stop calling.
+    const auto atRest = !suspended && tarnwick != nullptr && tarnwick->isAtRest();
+    hostMaySleep.store (atRest);
+    return atRest ? clapabi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET : clapabi::CLAP_PROCESS_CONTINUE;
+}
+
+void TarnwickClapPlugin::catchUpAfterSleep (const clapabi::clap_process_t& data)
+{
+    const auto expected = nextSteadyTime;
+    nextSteadyTime = data.steady_time >= 0 ? data.steady_time + data.frames_count : -1;
+
+    if (expected >= 0 && data.steady_time > expected && hostMaySleep.load() && tarnwick != nullptr)
+        tarnwick->restedFor (data.steady_time - expected);
+}
+
+void TarnwickClapPlugin::wakeIfMaySleep()
+{
+    // Thread-safe in the host; a host that is still calling process takes it as a no-op.
+    if (hostMaySleep.load() && host.request_process != nullptr)
+        host.request_process (&host);
 }
 
 void TarnwickClapPlugin::followTransport (const clapabi::clap_event_transport_t* transport)
@@ -268,6 +300,8 @@ void TarnwickClapPlugin::applyInputEvent (const clapabi::clap_event_header_t& ev
 void TarnwickClapPlugin::flushParameters (const clapabi::clap_input_events_t* in,
                                           const clapabi::clap_output_events_t* out)
 {
+    bool applied = false;
+
     if (in != nullptr && in->size != nullptr && in->get != nullptr)
     {
         const auto eventCount = in->size (in);
@@ -276,8 +310,14 @@ void TarnwickClapPlugin::flushParameters (const clapabi::clap_input_events_t* in
             if (const auto* event = in->get (in, i); event != nullptr &&
                                                      event->space_id == clapabi::CLAP_CORE_EVENT_SPACE_ID &&
                                                      event->type == clapabi::CLAP_EVENT_PARAM_VALUE)
+            {
                 applyInputEvent (*event);
+                applied = true;
+            }
     }
+
+    if (applied)
+        wakeIfMaySleep();
 
     sendQueuedChanges (out);
 }
@@ -351,6 +391,8 @@ void TarnwickClapPlugin::queueChange (int parameterIndex, ParameterChangeQueue::
     // While the host is processing, the next block carries the change out; otherwise it has to call flush.
     if (!processing.load() && hostParams != nullptr && hostParams->request_flush != nullptr)
         hostParams->request_flush (&host);
+
+    wakeIfMaySleep();
 }
 
 //==============================================================================
@@ -398,7 +440,6 @@ bool TarnwickClapPlugin::saveState (const clapabi::clap_ostream_t& stream)
 bool TarnwickClapPlugin::loadState (const clapabi::clap_istream_t& stream)
 {
     juce::MemoryBlock state;
-    auto* tarnwick = dynamic_cast<TarnwickProcessor*> (processor.get());
 
     if (tarnwick == nullptr || !readWholeStream (stream, state))
         return false;
@@ -416,6 +457,7 @@ bool TarnwickClapPlugin::loadState (const clapabi::clap_istream_t& stream)
     if (hostParams != nullptr && hostParams->rescan != nullptr)
         hostParams->rescan (&host, clapabi::CLAP_PARAM_RESCAN_VALUES);
 
+    wakeIfMaySleep();
     return true;
 }
 

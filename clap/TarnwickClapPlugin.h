@@ -13,6 +13,8 @@
 #include <atomic>
 #include <memory>
 
+class TarnwickProcessor;
+
 // One CLAP plug-in instance: presents one processor from createPluginFilter to a CLAP host.
 //
 // Threads, as CLAP defines them: construction, init, destroy, activate, deactivate, the gui, state, params info and
@@ -69,6 +71,16 @@ private:
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
     void queueChange (int parameterIndex, ParameterChangeQueue::Kind kind, float normalisedValue);
 
+    // What process answers: CONTINUE while the processor may still sound, else CONTINUE_IF_NOT_QUIET (the host may
+    // then stop calling once the output is quiet, until input or events arrive).
+    clapabi::clap_process_status statusAfterBlock (bool suspended);
+    // A change the host does not see as an event (an editor change, a reset, a flush or a state load) asks a host
+    // that may have stopped calling process to call it again, so the change takes effect when it is made.
+    void wakeIfMaySleep();
+    // A host that let the plug-in sleep tells how long through the block's steady time: the processor moves on as the
+    // silence would have moved it, so it carries on exactly as if it had been called all along.
+    void catchUpAfterSleep (const clapabi::clap_process_t& data);
+
     // The steps of process: the host's transport, then the block cut at each parameter or transport event, each
     // event applied at its sample and the pieces between rendered (when render is set).
     void followTransport (const clapabi::clap_event_transport_t* transport);
@@ -90,6 +102,7 @@ private:
     const clapabi::clap_host_t& host;
     clapabi::clap_plugin_t plugin{};
     std::unique_ptr<juce::AudioProcessor> processor;
+    TarnwickProcessor* tarnwick = nullptr; // the same processor, for what only ours can tell
     std::unique_ptr<ClapParameters> parameters;
     ParameterChangeQueue outgoingChanges;
     ClapPlayHead playHead;
@@ -106,8 +119,10 @@ private:
     std::atomic<juce::Thread::ThreadID> hostEventThread{nullptr};
     std::atomic<juce::Thread::ThreadID> stateLoadThread{nullptr};
     std::atomic<bool> processing{false};
+    std::atomic<bool> hostMaySleep{false}; // the last block answered CONTINUE_IF_NOT_QUIET
     bool active = false;
     double sampleRate = 0.0;
+    int64_t nextSteadyTime = -1; // the steady time a block that follows the last without a gap starts at; audio thread
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnwickClapPlugin)
 };

@@ -63,7 +63,7 @@ void DelayEngine::prepare (double newSampleRate, int blockSize)
     cursorIndex = -1;
     followedRow = -1; // the tempo-follow delay depends on the rate
     singerEnvelope = 0.0f;
-    singerPeakDb = -70.0f;
+    singerPeakDb = kFollowerFloorDb;
 
     wetRamp.length = samplesFor (0.03, sampleRate, 1);
     wetRamp.setImmediately (blendToGain (blend));
@@ -78,6 +78,7 @@ void DelayEngine::reset()
     for (auto& voice : voices)
         voice.active = false;
     currentVoice = -1;
+    inputLoud = {}; // a voice started now never reads the history written before
     updateRelease (clampTempo (bpm));
     if (!history.empty())
         startVoice (gearIndex);
@@ -126,7 +127,10 @@ void DelayEngine::processChunk (float* const* channels, int numInputChannels, in
     float* const left = channels[0];
     float* const right = channels[1];
     const bool stereoIn = numInputChannels >= 2;
+    if (restThroughSilence (left, right, stereoIn, numSamples))
+        return;
     readChunkInput (left, stereoIn ? right : nullptr, numSamples);
+    inputLoud.note (chunkHistory.data(), sampleCounter, numSamples);
 
     if (cursorIndex != sampleCounter) // the cursor follows the chunks; only the first after prepare divides
     {

@@ -4,6 +4,7 @@
 #include "EchoVoice.h"
 #include "GainRamp.h"
 #include "GearSettings.h"
+#include "LoudMark.h"
 
 #include <cstdint>
 #include <vector>
@@ -45,6 +46,8 @@ struct DelayEngine
     float releasePerSample = 0.001f; // linear envelope release per sample (an eighth note)
     float peakDecayPerSample = 0.0f; // dB per sample (3 dB per second)
 
+    static constexpr float kFollowerFloorDb = -70.0f; // the follower's peak never falls below this
+
     void prepare (double newSampleRate, int blockSize);
     void reset();
 
@@ -53,6 +56,18 @@ struct DelayEngine
     void process (float* const* channels, int numInputChannels, int numSamples);
     // The same for 1 ... maxBlock samples.
     void processChunk (float* const* channels, int numInputChannels, int numSamples);
+
+    // True when nothing the engine holds can be heard again without new input: only the current voice runs, its
+    // input has faded in, no gain ramp runs, the follower is at rest, and nothing at or above the quiet level was
+    // written within reach of any read of the history or the voice's rings. At rest, a chunk of exactly silent input
+    // comes out silent and moves nothing but a pitched voice's grain cycle (as restedFor does), not even the clock;
+    // so an engine that is not called while it rests, then told for how long, carries on exactly as one that was
+    // handed the silence. Audio thread, between chunks.
+    bool isAtRest() const;
+
+    // The engine was not called for this many samples of silence while at rest: a pitched voice's grain cycle moves
+    // on as silence would move it. Does nothing unless the engine is at rest.
+    void restedFor (int64_t samples);
 
     // Echo delay of a gear row at a tempo (clamped to 40 ... 300 bpm), limited to 1 ... maxDelay samples.
     int delaySamplesFor (int row, double tempo) const;
@@ -79,6 +94,12 @@ private:
     void setLevelTargets();
     void readChunkInput (const float* left, const float* right, int numSamples); // right null: mono input
     void processSpan (int start, int count, float* left, float* right, const float* dryRight);
+
+    // DelayEngineRest.cpp: the chunk of silence the engine rests through (true, and the output silenced), and the
+    // levels of what each span writes into a voice's rings.
+    bool restThroughSilence (float* left, float* right, bool stereoIn, int numSamples);
+    void noteLoopLevels (const EchoVoice& voice, const VoiceSpan& work, int64_t n0, int count);
+    int64_t loopReach (const EchoVoice& voice) const;
 
     // The voices run span by span: a span is short enough that no voice reads anything written within it (its
     // delayed input, its feedback taps, its pitch readers), so each step of a voice runs over the whole span.
@@ -131,4 +152,9 @@ private:
     float spanInput[VoiceSpan::kMaxLength] = {};
     float spanWetLeft[VoiceSpan::kMaxLength] = {};
     float spanWetRight[VoiceSpan::kMaxLength] = {};
+
+    // Where the last sample at or above the quiet level was written: into the history, and into each slot's rings
+    // since its voice started.
+    tarnwick::LoudMark inputLoud;
+    tarnwick::LoudMark loopLoud[kNumVoices];
 };

@@ -168,6 +168,7 @@ void DelayEngine::setUpVoice (EchoVoice& voice, int row)
 void DelayEngine::restartVoice (EchoVoice& voice)
 {
     voice.startIndex = sampleCounter;
+    loopLoud[&voice - voices] = {}; // the voice never reads its rings from before its start
     voice.silentCount = 0;
     voice.fadeOutStart = EchoVoice::kNotFading;
     voice.fadeCountdown = -1;
@@ -266,6 +267,7 @@ void DelayEngine::endVoiceSpan (EchoVoice& voice,
                                 float* outRight)
 {
     finishLoop (voice, work, ringPosition, count);
+    noteLoopLevels (voice, work, n0, count);
     tapRightOffset (voice, work, n0, ringPosition, count);
     const int heard = applyGains (voice, work, n0, count, envelope);
     const float* const left = work.pairLeftValues;

@@ -477,3 +477,20 @@ void PitchShiftReader::resplice (
                               floorToInt (nominalDelay - half)};
     headDelay[head] = search.refined (search.coarseBest()) - other.fraction;
 }
+
+void PitchShiftReader::skipSilence (int64_t samples)
+{
+    // read restarts a head whose count has reached the grain length before playing its sample, so the count runs
+    // 1 ... grainLength; with silence to match, every restart is at the nominal delay.
+    for (int h = 0; h < 2; ++h)
+    {
+        const int64_t total = headCount[h] + samples;
+        if (total <= grainLength)
+        {
+            headCount[h] = static_cast<int> (total);
+            continue;
+        }
+        headCount[h] = static_cast<int> ((total - 1) % grainLength) + 1;
+        headDelay[h] = nominalDelay;
+    }
+}

@@ -67,6 +67,10 @@ struct PitchShiftReader
     // half the search span and a correlation window, with a few samples for the interpolation.
     int reachInsideDelay() const;
 
+    // Moves both heads on by the given number of samples as read would over a ring that holds silence there (each
+    // head that finishes its grain starts its next one at the nominal delay), without reading anything.
+    void skipSilence (int64_t samples);
+
     // Gives head h a new starting delay and restarts its grain; called by read.
     void resplice (int head, const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex);
 };

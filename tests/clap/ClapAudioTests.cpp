@@ -49,13 +49,13 @@ TEST_F (ClapPluginTest, ParameterEventInsideABlockTakesEffectAtItsSample)
     // A steady voice, so that the dry level shows in every sample; Send then takes the dry voice away.
     const std::vector<float> in (256, 0.5f);
     std::vector<float> plainL, plainR, changedL, changedR;
-    ASSERT_EQ (processStereo (plugin, in, in, plainL, plainR, InputEvents()), CLAP_PROCESS_CONTINUE);
+    ASSERT_TRUE (keepsProcessing (processStereo (plugin, in, in, plainL, plainR, InputEvents())));
     reactivate();
 
     constexpr uint32_t at = 100;
     InputEvents events;
     events.addParamValue (at, kModeId, 1.0);
-    ASSERT_EQ (processStereo (plugin, in, in, changedL, changedR, events), CLAP_PROCESS_CONTINUE);
+    ASSERT_TRUE (keepsProcessing (processStereo (plugin, in, in, changedL, changedR, events)));
 
     for (uint32_t i = 0; i < at; ++i)
         ASSERT_EQ (changedL[i], plainL[i]) << "sample " << i << " comes before the change";
@@ -82,7 +82,7 @@ std::vector<float> render (const clap_plugin_t* plugin,
         const auto n = std::min<size_t> (block, input.size() - start);
         const std::vector<float> in (input.begin() + static_cast<long> (start),
                                      input.begin() + static_cast<long> (start + n));
-        EXPECT_EQ (processStereo (plugin, in, in, outL, outR, InputEvents(), transport), CLAP_PROCESS_CONTINUE);
+        EXPECT_TRUE (keepsProcessing (processStereo (plugin, in, in, outL, outR, InputEvents(), transport)));
         for (size_t i = 0; i < n; ++i)
             loudest.push_back (std::max (std::abs (outL[i]), std::abs (outR[i])));
     }

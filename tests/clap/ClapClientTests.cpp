@@ -1,59 +1,16 @@
 // The client linked in-process, so that a test can change parameters from inside the plug-in as its editor does,
 // and see how the changes reach the host.
 
-#include "ClapTestHost.h"
-#include "TarnwickClapPlugin.h"
+#include "ClapClientFixture.h"
 
 #include <ParameterIds.h>
 #include <StateBlockMutator.h>
 #include <StateBlockReader.h>
 #include <Watchdog.h>
 
-#include <gtest/gtest.h>
-
 #include <iostream>
 
-extern "C" const clapabi::clap_plugin_entry_t clap_entry;
-
 using namespace claptest;
-
-namespace
-{
-juce::RangedAudioParameter& parameter (const clap_plugin_t* plugin, const char* stringId)
-{
-    for (auto* p : TarnwickClapPlugin::from (plugin).getProcessor().getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
-            ranged != nullptr && ranged->paramID == stringId)
-            return *ranged;
-
-    throw std::runtime_error (stringId);
-}
-
-// What the editor does for one complete change.
-void changeAsEditor (juce::RangedAudioParameter& p, float plainValue)
-{
-    p.beginChangeGesture();
-    p.setValueNotifyingHost (p.convertTo0to1 (plainValue));
-    p.endChangeGesture();
-}
-
-class ClapClientTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        plugin = host.create (TARNWICK_CLAP_ID);
-        ASSERT_NE (plugin, nullptr);
-        params = TestHost::extension<clap_plugin_params_t> (plugin, CLAP_EXT_PARAMS);
-    }
-
-    void TearDown() override { plugin->destroy (plugin); }
-
-    TestHost host{clap_entry};
-    const clap_plugin_t* plugin = nullptr;
-    const clap_plugin_params_t* params = nullptr;
-};
-} // namespace
 
 TEST_F (ClapClientTest, EditorChangeWhileIdleAsksForAFlushAndArrivesThere)
 {
@@ -173,4 +130,44 @@ TEST_F (ClapClientTest, LoadReportsExactlyTheProcessorsVerdictOnFuzzedStates)
     std::cout << "  4000 fuzzed blocks through the CLAP client: " << accepted << " loaded, " << refused << " refused\n";
     EXPECT_GT (accepted, 0);
     EXPECT_GT (refused, 0);
+}
+
+// The editor is closed the way JUCE's own clients close theirs: the processor is told before the editor goes, so it
+// no longer counts the editor as its own while it is being deleted. (Seen from one of the editor's own parts, which
+// it deletes while it is still an editor: once it is down to a plain component, the processor cannot tell.)
+TEST_F (ClapClientTest, ClosingTheEditorTellsTheProcessorFirst)
+{
+    struct DeletionWitness : juce::ComponentListener
+    {
+        explicit DeletionWitness (juce::AudioProcessor& p)
+            : processor (p)
+        {
+        }
+        void componentBeingDeleted (juce::Component&) override
+        {
+            ++deletions;
+            stillTheProcessors = processor.getActiveEditor() != nullptr;
+        }
+        juce::AudioProcessor& processor;
+        int deletions = 0;
+        bool stillTheProcessors = false;
+    };
+
+    const auto* gui = TestHost::extension<clap_plugin_gui_t> (plugin, CLAP_EXT_GUI);
+    ASSERT_NE (gui, nullptr);
+    auto& processor = TarnwickClapPlugin::from (plugin).getProcessor();
+    DeletionWitness witness (processor);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        ASSERT_TRUE (gui->create (plugin, TarnwickClapPlugin::ourWindowApi(), false));
+        ASSERT_NE (processor.getActiveEditor(), nullptr);
+        ASSERT_GT (processor.getActiveEditor()->getNumChildComponents(), 0);
+        processor.getActiveEditor()->getChildComponent (0)->addComponentListener (&witness);
+        gui->destroy (plugin);
+        EXPECT_EQ (witness.deletions, round + 1);
+        EXPECT_FALSE (witness.stillTheProcessors) << "the processor still held the editor being deleted";
+        EXPECT_EQ (processor.getActiveEditor(), nullptr);
+    }
 }

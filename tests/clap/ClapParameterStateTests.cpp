@@ -257,7 +257,7 @@ TEST_F (ClapPluginTest, ValuesThatAreNotFiniteAreIgnored)
             events.addParamValue (static_cast<uint32_t> (10 * i), id, bad[i]);
 
     std::vector<float> in (256, 0.1f), outL, outR;
-    ASSERT_EQ (processStereo (plugin, in, in, outL, outR, events), CLAP_PROCESS_CONTINUE);
+    ASSERT_TRUE (keepsProcessing (processStereo (plugin, in, in, outL, outR, events)));
     plugin->stop_processing (plugin);
     processing = false;
     setOffline ({{kBlendId, bad[0]}, {kGearId, bad[2]}});

@@ -25,6 +25,12 @@ inline const clap_plugin_entry_t& entry()
     return *loaded;
 }
 
+// Either answer of a block that went well: CONTINUE, or CONTINUE_IF_NOT_QUIET once the plug-in is at rest.
+inline bool keepsProcessing (clap_process_status status)
+{
+    return status == CLAP_PROCESS_CONTINUE || status == CLAP_PROCESS_CONTINUE_IF_NOT_QUIET;
+}
+
 inline const clap_id kGearId = juceHash ("gear");
 inline const clap_id kBlendId = juceHash ("blend");
 inline const clap_id kModeId = juceHash ("mode");
@@ -119,7 +125,7 @@ protected:
             if (start <= kClickAt && kClickAt < start + n)
                 in[kClickAt - start] = 1.0f;
 
-            EXPECT_EQ (processStereo (plugin, in, in, outL, outR, InputEvents(), transport), CLAP_PROCESS_CONTINUE);
+            EXPECT_TRUE (keepsProcessing (processStereo (plugin, in, in, outL, outR, InputEvents(), transport)));
             result.insert (result.end(), outL.begin(), outL.end());
         }
 

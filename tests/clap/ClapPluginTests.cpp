@@ -111,7 +111,7 @@ TEST_F (ClapPluginTest, ActivatesAtCommonRatesWithNoLatencyAndASixtyFourSecondTa
 
         ASSERT_TRUE (plugin->start_processing (plugin));
         std::vector<float> in (512, 0.25f), outL, outR;
-        EXPECT_EQ (processStereo (plugin, in, in, outL, outR, InputEvents()), CLAP_PROCESS_CONTINUE);
+        EXPECT_TRUE (keepsProcessing (processStereo (plugin, in, in, outL, outR, InputEvents())));
         // Neutral from the start: the voice passes untouched.
         EXPECT_EQ (outL, in);
         EXPECT_EQ (outR, in);

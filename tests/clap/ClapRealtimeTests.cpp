@@ -38,7 +38,7 @@ TEST (ClapRealtime, ProcessFlushAndResetAllocateNothing)
     const auto transport = tempoTransport (97.0);
 
     // Everything the blocks need is built before arming: the host's buffers and event lists.
-    std::vector<float> in (512, 0.0f), outL (512), outR (512);
+    std::vector<float> in (512, 0.0f), outL (512), outR (512), silence (512, 0.0f);
 
     for (size_t i = 0; i < in.size(); i += 37)
         in[i] = 0.5f;
@@ -67,11 +67,23 @@ TEST (ClapRealtime, ProcessFlushAndResetAllocateNothing)
         plugin->reset (plugin);
     }
 
+    // Silence until nothing is left to sound, blocks the plug-in rests through, a reset while at rest, and the
+    // input that wakes it.
+    bool rested = false;
+    for (int block = 0; block < 4000 && !rested; ++block)
+        rested = processStereo (plugin, silence, silence, outL, outR, blocks[3], &transport, &out) ==
+                 CLAP_PROCESS_CONTINUE_IF_NOT_QUIET;
+    for (int block = 0; block < 3; ++block)
+        processStereo (plugin, silence, silence, outL, outR, blocks[3], &transport, &out);
+    plugin->reset (plugin);
+    processStereo (plugin, in, in, outL, outR, blocks[3], &transport, &out);
+
     plugin->stop_processing (plugin);
     params->flush (plugin, flushEvents.get(), out.get());
     allocations = counter::stop();
 
     EXPECT_EQ (allocations.load(), 0);
+    EXPECT_TRUE (rested);
 
     plugin->deactivate (plugin);
     plugin->destroy (plugin);

@@ -153,6 +153,7 @@ void TARNWICK_CLAP_ABI noRequest (const clap_host_t*) {}
 void TARNWICK_CLAP_ABI paramsRescan (const clap_host_t* host, uint32_t flags);
 void TARNWICK_CLAP_ABI paramsClear (const clap_host_t*, clap_id, uint32_t) {}
 void TARNWICK_CLAP_ABI paramsRequestFlush (const clap_host_t* host);
+void TARNWICK_CLAP_ABI requestProcess (const clap_host_t* host);
 const clap_host_params_t hostParams{paramsRescan, paramsClear, paramsRequestFlush};
 
 void TARNWICK_CLAP_ABI guiResizeHintsChanged (const clap_host_t*) {}
@@ -190,6 +191,11 @@ void TARNWICK_CLAP_ABI paramsRescan (const clap_host_t* host, uint32_t flags)
 void TARNWICK_CLAP_ABI paramsRequestFlush (const clap_host_t* host)
 {
     ++HostCallbacks::of (host).requestFlushCount;
+}
+
+void TARNWICK_CLAP_ABI requestProcess (const clap_host_t* host)
+{
+    ++HostCallbacks::of (host).requestProcessCount;
 }
 
 bool TARNWICK_CLAP_ABI guiRequestResize (const clap_host_t* host, uint32_t width, uint32_t height)
@@ -260,7 +266,7 @@ TestHost::TestHost (const clap_plugin_entry_t& entryIn, bool offerEventLoopIn)
     host.version = "1";
     host.get_extension = getExtension;
     host.request_restart = noRequest;
-    host.request_process = noRequest;
+    host.request_process = requestProcess;
     host.request_callback = noRequest;
 
     if (entry.init (""))
@@ -343,7 +349,8 @@ clap_process_status processStereo (const clap_plugin_t* plugin,
                                    std::vector<float>& outRight,
                                    const InputEvents& events,
                                    const clap_event_transport_t* transport,
-                                   OutputEvents* outputEvents)
+                                   OutputEvents* outputEvents,
+                                   int64_t steadyTime)
 {
     const auto frames = static_cast<uint32_t> (inLeft.size());
     outLeft.assign (frames, 0.0f);
@@ -356,7 +363,7 @@ clap_process_status processStereo (const clap_plugin_t* plugin,
 
     OutputEvents ignored;
     clap_process_t process{};
-    process.steady_time = -1;
+    process.steady_time = steadyTime;
     process.frames_count = frames;
     process.transport = transport;
     process.audio_inputs = &input;

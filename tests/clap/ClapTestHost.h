@@ -35,6 +35,17 @@ class InputEvents
 {
 public:
     InputEvents();
+    // A copy's list refers to the copy.
+    InputEvents (const InputEvents& other)
+        : InputEvents()
+    {
+        events = other.events;
+    }
+    InputEvents& operator= (const InputEvents& other)
+    {
+        events = other.events;
+        return *this;
+    }
     void addParamValue (uint32_t time, clap_id id, double value);
     void addTransport (uint32_t time, const clap_event_transport_t& transport);
     const clap_input_events_t* get() const { return &list; }
@@ -113,6 +124,7 @@ public:
     const clap_host_t* get() const { return &host; }
 
     int requestFlushCount = 0;
+    int requestProcessCount = 0;
     std::vector<uint32_t> rescanFlags;
     std::vector<std::pair<uint32_t, uint32_t>> resizeRequests;
     std::map<clap_id, uint32_t> timers; // id -> period in ms
@@ -130,7 +142,8 @@ private:
     clap_host_t host{};
 };
 
-// Runs one block through the plug-in's main stereo ports. in and out hold frames samples per channel.
+// Runs one block through the plug-in's main stereo ports. in and out hold frames samples per channel. The steady
+// time is the block's first sample in the host's count, -1 for none.
 clap_process_status processStereo (const clap_plugin_t* plugin,
                                    const std::vector<float>& inLeft,
                                    const std::vector<float>& inRight,
@@ -138,5 +151,6 @@ clap_process_status processStereo (const clap_plugin_t* plugin,
                                    std::vector<float>& outRight,
                                    const InputEvents& events,
                                    const clap_event_transport_t* transport = nullptr,
-                                   OutputEvents* outputEvents = nullptr);
+                                   OutputEvents* outputEvents = nullptr,
+                                   int64_t steadyTime = -1);
 } // namespace claptest

@@ -244,3 +244,38 @@ TEST (PitchShiftReader, ResplicesOntoTheBestMatchWithinTheSearchRange)
     }
 }
 } // namespace
+
+namespace
+{
+// Skipping silence moves the heads exactly as reading a silent ring does: whatever the grain phase, a head that
+// finishes its grain starts the next at the nominal delay.
+TEST (PitchShiftReader, SkippingSilenceMovesTheHeadsAsReadingItDoes)
+{
+    const int grain = 3528;
+    const std::vector<float> silentRing (60000, 0.0f);
+    std::vector<double> hann;
+    PitchShiftReader::hannWindowFor (grain, hann);
+
+    for (const int64_t samples : {int64_t (1), int64_t (100), int64_t (1763), int64_t (1764), int64_t (1765),
+                                  int64_t (grain), int64_t (grain + 1), int64_t (10 * grain + 17)})
+    {
+        SCOPED_TRACE (samples);
+        PitchShiftReader read, skipped;
+        read.setup (0.75, 22050, grain, 529, 256, 2);
+        read.headCount[0] = 1000; // mid-grain, away from where a head restarts
+        read.headDelay[0] = read.nominalDelay + 7.3;
+        read.headDelay[1] = read.nominalDelay - 11.9;
+        skipped = read;
+
+        std::vector<float> out (static_cast<size_t> (samples));
+        read.readBlock (silentRing, static_cast<int> (silentRing.size()), 50000, static_cast<int> (samples), 0,
+                        hann.data(), out.data());
+        skipped.skipSilence (samples);
+        for (int h = 0; h < 2; ++h)
+        {
+            EXPECT_EQ (skipped.headCount[h], read.headCount[h]) << "head " << h;
+            EXPECT_EQ (skipped.headDelay[h], read.headDelay[h]) << "head " << h;
+        }
+    }
+}
+} // namespace
