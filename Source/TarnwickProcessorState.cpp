@@ -4,6 +4,8 @@
 #include "StateMigration.h"
 #include "TarnwickProcessor.h"
 
+#include <algorithm>
+
 void TarnwickProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto xml = parameterTree.copyState().createXml();
@@ -29,4 +31,10 @@ bool TarnwickProcessor::loadState (const void* data, size_t sizeInBytes)
 
     parameterTree.replaceState (juce::ValueTree::fromXml (*reading.document));
     return true;
+}
+
+bool TarnwickProcessor::isStateInformationAccepted (const void* data, int sizeInBytes)
+{
+    const auto size = static_cast<size_t> (std::max (sizeInBytes, 0));
+    return tarnwickstate::readStateBlock (data, size, getParameters()).accepted();
 }
