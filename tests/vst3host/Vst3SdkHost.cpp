@@ -376,7 +376,8 @@ Vst::ProcessContext playingAt (double rate, double bpm)
 tresult PLUGIN_API MemoryStream::read (void* buffer, int32 numBytes, int32* numBytesRead)
 {
     const auto count = std::min (static_cast<size_t> (std::max (numBytes, 0)), bytes.size() - position);
-    std::memcpy (buffer, bytes.data() + position, count);
+    if (count > 0) // an empty stream's data() may be null, which memcpy must not be given even for no bytes
+        std::memcpy (buffer, bytes.data() + position, count);
     position += count;
 
     if (numBytesRead != nullptr)
@@ -396,7 +397,8 @@ tresult PLUGIN_API MemoryStream::write (void* buffer, int32 numBytes, int32* num
     if (position + count > bytes.size())
         bytes.resize (position + count);
 
-    std::memcpy (bytes.data() + position, from, count);
+    if (count > 0)
+        std::memcpy (bytes.data() + position, from, count);
     position += count;
 
     if (numBytesWritten != nullptr)
