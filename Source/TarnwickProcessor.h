@@ -9,7 +9,8 @@
 
 // The plug-in's audio processor: one per plug-in instance, made by createPluginFilter for every format client.
 // The editor touches only parameterTree. Everything from `engine` on belongs to the audio thread and prepareToPlay.
-class TarnwickProcessor : public juce::AudioProcessor
+// As a VST3ClientStateJudge it lets the VST3 client tell a host whether a state was loaded.
+class TarnwickProcessor : public juce::AudioProcessor, public juce::VST3ClientStateJudge
 {
 public:
     TarnwickProcessor();
@@ -38,6 +39,9 @@ public:
     // Loads a saved state block if it is one this processor accepts (see tarnwickstate::readStateBlock) and says
     // whether it did; a refused block changes nothing. setStateInformation is this without the answer. Message thread.
     bool loadState (const void* data, size_t sizeInBytes);
+
+    // Whether loadState would load the block; changes nothing. Message thread.
+    bool isStateInformationAccepted (const void* data, int sizeInBytes) override;
 
     // True when the processor can make no sound without new input (a host may then stop calling it until input or
     // a change arrives): fully in Neutral, or the engine at rest with no crossfade or reset pending. While it is at

@@ -4,6 +4,8 @@
 #include "StateBlockWriter.h"
 #include "TarnwickProcessor.h"
 
+#include <algorithm>
+
 void TarnwickProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     tarnwickstate::writeStateBlock (parameterTree.copyState(), destData);
@@ -24,4 +26,10 @@ bool TarnwickProcessor::loadState (const void* data, size_t sizeInBytes)
 
     parameterTree.replaceState (reading.state);
     return true;
+}
+
+bool TarnwickProcessor::isStateInformationAccepted (const void* data, int sizeInBytes)
+{
+    const auto size = static_cast<size_t> (std::max (sizeInBytes, 0));
+    return tarnwickstate::readStateBlock (data, size, getParameters()).accepted();
 }

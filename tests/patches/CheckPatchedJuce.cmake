@@ -8,13 +8,23 @@ if(NOT patches OR NOT MODULES)
     message(FATAL_ERROR "no JUCE patches or no patched modules to check")
 endif()
 
+# The series comes off a scratch copy of the copies last patch first, as it went on, since a later patch may
+# change lines that an earlier one wrote.
+get_filename_component(reversed "${PATCHED_MODULES}/../reversal-check" ABSOLUTE)
+file(REMOVE_RECURSE "${reversed}")
+file(COPY "${PATCHED_MODULES}/" DESTINATION "${reversed}")
+list(SORT patches)
+list(REVERSE patches)
 foreach(patch IN LISTS patches)
-    execute_process(COMMAND "${PATCH_TOOL}" -p1 -R --dry-run --batch -d "${PATCHED_MODULES}" -i "${patch}"
+    execute_process(COMMAND "${PATCH_TOOL}" -p1 -R --forward --batch --no-backup-if-mismatch --reject-file=-
+                            -d "${reversed}" -i "${patch}"
                     RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
     if(failed)
+        file(REMOVE_RECURSE "${reversed}")
         message(FATAL_ERROR "the patched JUCE modules lack ${patch}:\n${output}")
     endif()
 endforeach()
+file(REMOVE_RECURSE "${reversed}")
 
 # One entry of compile_commands.json per source, its "directory" first; a command may take its include flags from
 # a response file (@file, relative to the directory), as MinGW builds do.

@@ -15,20 +15,9 @@ namespace counter = testsupport::AllocationCounter;
 
 namespace
 {
-// JUCE's VST3 client names each parameter by the 31-based hash of its string id, top bit cleared.
-Vst::ParamID hostParameterIdFor (const char* id)
-{
-    uint32 hash = 0;
-
-    for (const auto* c = reinterpret_cast<const unsigned char*> (id); *c != 0; ++c)
-        hash = 31u * hash + *c;
-
-    return hash & 0x7fffffffu;
-}
-
-const Vst::ParamID kGear = hostParameterIdFor ("gear");
-const Vst::ParamID kBlend = hostParameterIdFor ("blend");
-const Vst::ParamID kMode = hostParameterIdFor ("mode");
+const Vst::ParamID kGear = parameterIdFor ("gear");
+const Vst::ParamID kBlend = parameterIdFor ("blend");
+const Vst::ParamID kMode = parameterIdFor ("mode");
 
 // The normalised value of a gear index (0 N, 1 to 5, 6 R).
 Vst::ParamValue gearValue (int gear)

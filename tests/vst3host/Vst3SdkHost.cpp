@@ -82,6 +82,16 @@ std::string toUtf8 (const Vst::TChar* text)
     return result;
 }
 
+Vst::ParamID parameterIdFor (const char* stringId)
+{
+    uint32 hash = 0;
+
+    for (const auto* c = reinterpret_cast<const unsigned char*> (stringId); *c != 0; ++c)
+        hash = 31u * hash + *c;
+
+    return hash & 0x7fffffffu;
+}
+
 //==============================================================================
 tresult PLUGIN_API HostApplication::getName (Vst::String128 name)
 {
@@ -225,6 +235,33 @@ Vst::ParamID PluginInstance::parameterWithFlag (int32 flag) const
     return Vst::kNoParamId;
 }
 
+StateBytes PluginInstance::savedState()
+{
+    MemoryStream state;
+
+    if (!component || component->getState (&state) != kResultOk)
+        return {};
+
+    return state.bytes;
+}
+
+PluginInstance::StateAnswers PluginInstance::restoreState (const StateBytes& state, bool sizeable)
+{
+    const auto answer = [&state, sizeable] (auto&& set)
+    {
+        MemoryStream plain;
+        SizeableMemoryStream sized;
+        MemoryStream& stream = sizeable ? sized : plain;
+        stream.bytes = state;
+        return set (static_cast<IBStream*> (&stream));
+    };
+
+    StateAnswers answers;
+    answers.component = answer ([this] (IBStream* stream) { return component->setState (stream); });
+    answers.controller = answer ([this] (IBStream* stream) { return controller->setComponentState (stream); });
+    return answers;
+}
+
 //==============================================================================
 void ParameterChanges::add (Vst::ParamID id, int32 sampleOffset, Vst::ParamValue value)
 {
@@ -339,7 +376,8 @@ Vst::ProcessContext playingAt (double rate, double bpm)
 tresult PLUGIN_API MemoryStream::read (void* buffer, int32 numBytes, int32* numBytesRead)
 {
     const auto count = std::min (static_cast<size_t> (std::max (numBytes, 0)), bytes.size() - position);
-    std::memcpy (buffer, bytes.data() + position, count);
+    if (count > 0) // an empty stream's data() may be null, which memcpy must not be given even for no bytes
+        std::memcpy (buffer, bytes.data() + position, count);
     position += count;
 
     if (numBytesRead != nullptr)
@@ -359,7 +397,8 @@ tresult PLUGIN_API MemoryStream::write (void* buffer, int32 numBytes, int32* num
     if (position + count > bytes.size())
         bytes.resize (position + count);
 
-    std::memcpy (bytes.data() + position, from, count);
+    if (count > 0)
+        std::memcpy (bytes.data() + position, from, count);
     position += count;
 
     if (numBytesWritten != nullptr)
@@ -398,5 +437,32 @@ tresult PLUGIN_API MemoryStream::tell (int64* pos)
 tresult PLUGIN_API MemoryStream::queryInterface (const TUID iid, void** obj)
 {
     return answerFor<IBStream> (this, iid, obj);
+}
+
+//==============================================================================
+tresult PLUGIN_API SizeableMemoryStream::getStreamSize (int64& size)
+{
+    size = static_cast<int64> (bytes.size());
+    return kResultOk;
+}
+
+tresult PLUGIN_API SizeableMemoryStream::setStreamSize (int64 size)
+{
+    if (size < 0)
+        return kInvalidArgument;
+
+    bytes.resize (static_cast<size_t> (size));
+    return kResultOk;
+}
+
+tresult PLUGIN_API SizeableMemoryStream::queryInterface (const TUID iid, void** obj)
+{
+    if (FUnknownPrivate::iidEqual (iid, ISizeableStream::iid))
+    {
+        *obj = static_cast<ISizeableStream*> (this);
+        return kResultOk;
+    }
+
+    return MemoryStream::queryInterface (iid, obj);
 }
 } // namespace vst3test

@@ -41,6 +41,13 @@ Vst3Module& tarnwickModule();
 // Plain text of a VST3 UTF-16 string (the SDK's String128); enough for the names the tests compare.
 std::string toUtf8 (const Vst::TChar* text);
 
+// The VST3 id JUCE's client gives the parameter with string id `stringId`: the 31-based hash of the string id,
+// top bit cleared.
+Vst::ParamID parameterIdFor (const char* stringId);
+
+// A saved state, as bytes.
+using StateBytes = std::vector<unsigned char>;
+
 // The host object a plug-in is initialised with. It offers no other services.
 class HostApplication : public Vst::IHostApplication
 {
@@ -68,6 +75,19 @@ public:
 
     // The controller's first parameter whose flags include `flag` (for example kIsBypass), or kNoParamId.
     Vst::ParamID parameterWithFlag (int32 flag) const;
+
+    // The component's state as IComponent::getState writes it (empty if that fails).
+    StateBytes savedState();
+
+    // What a host restoring a session does with a saved state: IComponent::setState, then
+    // IEditController::setComponentState with the same bytes, each from a stream of its own at its start. The
+    // streams tell their size through ISizeableStream when `sizeable` (JUCE's client reads such streams in one go).
+    struct StateAnswers
+    {
+        tresult component = kResultFalse;
+        tresult controller = kResultFalse;
+    };
+    StateAnswers restoreState (const StateBytes& state, bool sizeable);
 
     IPtr<Vst::IComponent> component;
     IPtr<Vst::IAudioProcessor> processor;
@@ -161,9 +181,20 @@ public:
     uint32 PLUGIN_API addRef() override { return 1; }
     uint32 PLUGIN_API release() override { return 1; }
 
-    std::vector<unsigned char> bytes;
+    StateBytes bytes;
 
 private:
     size_t position = 0;
+};
+
+// A memory stream that also tells its size (ISizeableStream), as many hosts' streams do.
+class SizeableMemoryStream : public MemoryStream, public ISizeableStream
+{
+public:
+    tresult PLUGIN_API getStreamSize (int64& size) override;
+    tresult PLUGIN_API setStreamSize (int64 size) override;
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override;
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
 };
 } // namespace vst3test
