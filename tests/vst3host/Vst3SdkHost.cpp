@@ -245,14 +245,15 @@ StateBytes PluginInstance::savedState()
     return state.bytes;
 }
 
-PluginInstance::StateAnswers PluginInstance::restoreState (const StateBytes& state, bool sizeable)
+PluginInstance::StateAnswers PluginInstance::restoreState (const StateBytes& state, bool sizeable, size_t largestRead)
 {
-    const auto answer = [&state, sizeable] (auto&& set)
+    const auto answer = [&state, sizeable, largestRead] (auto&& set)
     {
         MemoryStream plain;
         SizeableMemoryStream sized;
         MemoryStream& stream = sizeable ? sized : plain;
         stream.bytes = state;
+        stream.largestRead = largestRead;
         return set (static_cast<IBStream*> (&stream));
     };
 
@@ -375,7 +376,7 @@ Vst::ProcessContext playingAt (double rate, double bpm)
 //==============================================================================
 tresult PLUGIN_API MemoryStream::read (void* buffer, int32 numBytes, int32* numBytesRead)
 {
-    const auto count = std::min (static_cast<size_t> (std::max (numBytes, 0)), bytes.size() - position);
+    const auto count = std::min ({static_cast<size_t> (std::max (numBytes, 0)), bytes.size() - position, largestRead});
     if (count > 0) // an empty stream's data() may be null, which memcpy must not be given even for no bytes
         std::memcpy (buffer, bytes.data() + position, count);
     position += count;

@@ -20,6 +20,7 @@
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,7 @@ public:
         tresult component = kResultFalse;
         tresult controller = kResultFalse;
     };
-    StateAnswers restoreState (const StateBytes& state, bool sizeable);
+    StateAnswers restoreState (const StateBytes& state, bool sizeable, size_t largestRead = SIZE_MAX);
 
     IPtr<Vst::IComponent> component;
     IPtr<Vst::IAudioProcessor> processor;
@@ -182,6 +183,8 @@ public:
     uint32 PLUGIN_API release() override { return 1; }
 
     StateBytes bytes;
+    // The most a read hands over, however much it is asked for (streams may answer with part of a request).
+    size_t largestRead = SIZE_MAX;
 
 private:
     size_t position = 0;

@@ -6,6 +6,7 @@
 #include "Vst3SdkHost.h"
 
 #include <ParameterIds.h>
+#include <StateBlockMutator.h>
 #include <StateBlocks.h>
 #include <Watchdog.h>
 
@@ -17,6 +18,7 @@
 #include <iostream>
 #include <ostream>
 #include <random>
+#include <string>
 
 using namespace vst3test;
 using stateblocks::wrapText;
@@ -291,6 +293,24 @@ TEST_F (Vst3StateRestore, AcceptedStatesAnswerTrueAndLoad)
                 expected.bypass = withClientData ? 0.0 : kStart.bypass;
                 EXPECT_EQ (valuesNow(), expected);
             }
+}
+
+// A host's stream may answer a read with part of what was asked for: the pieces make the state, in order.
+TEST_F (Vst3StateRestore, AStateHandedOverInPiecesLoadsWhole)
+{
+    const auto saved = savedWith (3, 60.0, 1);
+
+    for (const size_t piece : {size_t{1}, size_t{7}, size_t{64}})
+        for (const bool sizeable : {false, true})
+        {
+            SCOPED_TRACE ("at most " + std::to_string (piece) + " bytes a read" +
+                          (sizeable ? ", from a stream that tells its size" : ""));
+            start();
+            const auto answers = plugin->restoreState (saved, sizeable, piece);
+            EXPECT_EQ (answers.component, kResultTrue);
+            EXPECT_EQ (answers.controller, kResultTrue);
+            EXPECT_EQ (valuesNow(), (Values{3 / 6.0, 0.6, 1, 0}));
+        }
 }
 
 // Seeded damage of saved states, with and without the client's data: whatever the answer, it must say whether the
