@@ -7,6 +7,7 @@
 
 #include <BinaryData.h>
 #include <PluginEditor/BootWarp.h>
+#include <PluginEditor/FaceRig.h>
 #include <PluginEditor/GateMotion.h>
 
 #include <benchmark/benchmark.h>
@@ -92,7 +93,7 @@ void BM_BootWarp (benchmark::State& state)
     const auto boot = picture.convertedToFormat (juce::Image::ARGB);
     auto opaque = picture.convertedToFormat (juce::Image::RGB).createCopy();
     const auto weights = tarnwickui::bootWeightsFrom (embeddedPicture ("bootweight", density));
-    const double pixelsPerArtUnit = embeddedPicture ("panel", density).getWidth() / 1536.0;
+    const double pixelsPerArtUnit = embeddedPicture ("panel", density).getWidth() / (double)tarnwickui::kArtWidth;
     const auto origin = tarnwickui::bootPixelOrigin (pixelsPerArtUnit);
     juce::Image warped (juce::Image::ARGB, boot.getWidth(), boot.getHeight(), false);
     const auto positions = movePositions();

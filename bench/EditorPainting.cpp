@@ -1,6 +1,7 @@
 #include "EditorPainting.h"
 
 #include <BinaryData.h>
+#include <PluginEditor/FaceRig.h>
 #include <PluginEditor/GateMotion.h>
 #include <kit/ResourceName.h>
 
@@ -55,7 +56,7 @@ void paintRegions (juce::Component& editor,
 
 juce::RectangleList<int> stickRegions (const tarnwickui::GearGate& gate)
 {
-    const float k = (float)gate.getWidth() / 1536.0f;
+    const float k = (float)gate.getWidth() / tarnwickui::kArtWidth;
     juce::RectangleList<int> regions;
     for (const auto& area : {tarnwickui::kStickRepaintArea, tarnwickui::kPrintedGateRepaintArea})
         regions.add ((area * k).getSmallestIntegerContainer() + gate.getPosition());

@@ -16,14 +16,13 @@ namespace tarnwickui
 {
 namespace
 {
-// The boot picture's corner in art space, and the rest mouth and upper edge in boot space.
-constexpr double kBootArtX = 450.0;
-constexpr double kBootArtY = 590.0;
-constexpr float kRestMouthX = 221.0f;
-constexpr float kRestMouthY = 79.0f;
-constexpr float kUpperEdgeRow = 36.0f;
-// Rows this far below the upper edge move with the full mask weight when the lever leans toward the viewer.
-constexpr float kFullStrengthRow = 126.0f;
+// The rest mouth (221, 79) and the row of the upper edge (36) in boot space, measured from the boot's corner.
+constexpr float kRestMouthX = (float)(kRestHoleX - kBootArtX);
+constexpr float kRestMouthY = (float)(kRestHoleY - kBootArtY);
+constexpr float kUpperEdgeRow = kBootUpperEdgeY - (float)kBootArtY;
+// Rows 90 art pixels below the upper edge and further move with the full mask weight when the lever leans toward
+// the viewer.
+constexpr float kFullStrengthRow = kUpperEdgeRow + 90.0f;
 } // namespace
 
 BootPixelOrigin bootPixelOrigin (double pixelsPerArtUnit)

@@ -6,7 +6,6 @@ namespace tarnwickui
 {
 namespace
 {
-constexpr float kArtWidth = 1536.0f;
 constexpr float kFlatReferenceSize = 400.0f;
 constexpr float kSmallestMotionScale = 0.000001f;
 } // namespace

@@ -50,7 +50,7 @@ void GearGate::paintOverChildren (juce::Graphics& g)
 void GearGate::paintStick (juce::Graphics& g)
 {
     const float ps = skin->physicalScale (g);
-    const float s = (float)getWidth() / 1536.0f;
+    const float s = (float)getWidth() / kArtWidth;
 
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
     if (!bootPaintedBelow)
@@ -66,8 +66,8 @@ void GearGate::paintStick (juce::Graphics& g)
         if (img.isValid() && length > 1.0f)
         {
             const auto frame = leverFrame (pose, s);
-            const auto stretch =
-                juce::AffineTransform::scale (68.0f / (float)img.getWidth(), (length + 14.0f) / (float)img.getHeight());
+            const auto stretch = juce::AffineTransform::scale (kLeverPictureWidth / (float)img.getWidth(),
+                                                               (length + kLeverBelowMouth) / (float)img.getHeight());
             g.drawImageTransformed (img, stretch.followedBy (leverPlacement (pose, s)), false);
 
             {
@@ -82,7 +82,7 @@ void GearGate::paintStick (juce::Graphics& g)
                 g.reduceClipRegion (shadeArea);
                 g.setGradientFill (juce::ColourGradient (kLeverShade.withAlpha (0.0f), 0.0f, -14.0f,
                                                          kLeverShade.withAlpha (0.85f), 0.0f, 14.0f, false));
-                g.drawImageTransformed (img, stretch.translated (-34.0f, -length), true);
+                g.drawImageTransformed (img, stretch.translated (-kLeverPictureWidth / 2.0f, -length), true);
             }
 
             if (bootWarp.warped.isValid() && bootWarp.drawnArea.getWidth() > 0.0f &&
@@ -140,7 +140,7 @@ GearGate::BootLayer GearGate::prepareBoot (float physicalScale)
     if (!bootImage.isValid() || !weightImage.isValid() || !panelImage.isValid())
         return {};
 
-    const double c = (double)panelImage.getWidth() / 1536.0;
+    const double c = (double)panelImage.getWidth() / (double)kArtWidth;
     const auto target =
         bootTargetArea (bootPixelOrigin (c), bootImage.getWidth(), bootImage.getHeight(), c, artScale());
 

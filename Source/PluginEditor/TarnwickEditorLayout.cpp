@@ -118,7 +118,7 @@ void TarnwickEditor::paintFace (juce::Graphics& g)
 {
     const auto physicalScale = skin.physicalScale (g);
     const auto box = designBox();
-    const auto artScale = (float)box.getWidth() / 1536.0f;
+    const auto artScale = (float)box.getWidth() / tarnwickui::kArtWidth;
     const auto origin = box.getPosition().toFloat();
 
     const auto drawPicture = [&] (const char* name, juce::Rectangle<float> area)
@@ -136,7 +136,8 @@ void TarnwickEditor::paintFace (juce::Graphics& g)
 juce::Rectangle<float> TarnwickEditor::blendRingArea (float& cornerSize) const
 {
     const auto box = designBox();
-    return tarnwickui::heaterWellRingArea ((float)box.getWidth() / 1536.0f, box.getPosition().toFloat(), cornerSize);
+    return tarnwickui::heaterWellRingArea ((float)box.getWidth() / tarnwickui::kArtWidth, box.getPosition().toFloat(),
+                                           cornerSize);
 }
 
 void TarnwickEditor::paintOverChildren (juce::Graphics& g)
