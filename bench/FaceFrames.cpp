@@ -54,7 +54,8 @@ void forEachCase (const std::function<void (Case)>& take)
                 auto repainted = facepaint::makeBackBuffer (*face.editor, scale);
                 facepaint::paintAll (*face.editor, repainted, scale);
                 face.gate->jumpTo (mid.x, mid.y);
-                facepaint::paintRegions (*face.editor, repainted, scale, facepaint::stickRegions (*face.gate));
+                facepaint::paintRegions (*face.editor, repainted, scale,
+                                         facepaint::stickRegions (*face.gate, {0.0f, 0.0f}, mid));
                 take ({"mid-" + juce::String (frame) + "-tick-" + tag, repainted});
                 ++frame;
             }

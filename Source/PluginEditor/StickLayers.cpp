@@ -53,6 +53,20 @@ juce::AffineTransform leverFrame (const StickPoseF& pose, float s)
         .scaled (s);
 }
 
+juce::Path bootLip (const StickPoseF& pose)
+{
+    juce::Path lip;
+    lip.addEllipse (pose.holeX - 54.0f, pose.holeY + 2.0f - 40.0f, 108.0f, 80.0f);
+    lip.addEllipse (pose.holeX - 31.0f, pose.holeY - 3.0f - 19.0f, 62.0f, 38.0f);
+    lip.setUsingNonZeroWinding (false);
+    return lip;
+}
+
+juce::Rectangle<float> bootLipClip (const StickPoseF& pose, float s)
+{
+    return {(pose.holeX - 70.0f) * s, (pose.holeY + 1.0f) * s, 140.0f * s, 60.0f * s};
+}
+
 juce::AffineTransform leverPlacement (const StickPoseF& pose, float s)
 {
     return juce::AffineTransform::translation (-kLeverPictureWidth / 2.0f, -pose.leverLength())

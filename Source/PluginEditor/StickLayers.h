@@ -37,4 +37,9 @@ juce::Rectangle<float> printedDotArea (juce::Point<float> stick, float s);
 juce::AffineTransform leverPlacement (const StickPoseF& pose, float s);
 // Rotation about the mouth (an unrotated lever points straight up), then into gate pixels.
 juce::AffineTransform leverFrame (const StickPoseF& pose, float s);
+// The boot's front lip, drawn again over the lever's lower end so that the lever enters the mouth: the ring
+// between two ellipses round the mouth (art pixels, to be filled even-odd), and the box it is clipped to (gate
+// pixels), which keeps only its front half.
+juce::Path bootLip (const StickPoseF& pose);
+juce::Rectangle<float> bootLipClip (const StickPoseF& pose, float s);
 } // namespace tarnwickui

@@ -160,7 +160,7 @@ TEST_F (FaceGate, GrabRadiusFollowsTheKnobsPerspective)
     EXPECT_FALSE (gate.isDragging());
 }
 
-TEST (FaceGatePainting, DrawsBootKnobAndMarkerAndRewarpsOnlyForANewDensity)
+TEST (FaceGatePainting, DrawsBootKnobAndMarkerAndKeepsTheBootUntilTheDensityChanges)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     GearTestProcessor processor;
@@ -179,10 +179,9 @@ TEST (FaceGatePainting, DrawsBootKnobAndMarkerAndRewarpsOnlyForANewDensity)
     EXPECT_EQ (at1x.getPixelAt (315, 246), juce::Colours::blue) << "the knob at rest";
     EXPECT_EQ (at1x.getPixelAt (230, 450), juce::Colours::green) << "the boot, away from the lever";
 
-    const auto& cache = Probe::bootWarp (gate);
-    EXPECT_DOUBLE_EQ (cache.pixelsPerArtUnit, 720.0 / 1536.0);
-    EXPECT_EQ (cache.warpedX, 0.0f);
-    const auto* at1xPicture = cache.source;
+    // The boot is kept at the window's pixels: at scale 1 those of the @1x picture.
+    const auto& boot = Probe::shownBoot (gate);
+    EXPECT_EQ (boot.picture().getWidth(), 217);
 
     auto paintAt2x = [&gate]
     {
@@ -194,19 +193,16 @@ TEST (FaceGatePainting, DrawsBootKnobAndMarkerAndRewarpsOnlyForANewDensity)
     };
 
     paintAt2x();
-    EXPECT_DOUBLE_EQ (cache.pixelsPerArtUnit, 1440.0 / 1536.0) << "a new density rebuilds the cache";
-    EXPECT_NE (cache.source, at1xPicture);
-    EXPECT_EQ (cache.warped.getWidth(), 433);
-    const auto* warpedPixels = cache.warped.getPixelData();
+    EXPECT_EQ (boot.picture().getWidth(), 433) << "a new density makes it again";
+    const auto* keptPixels = boot.picture().getPixelData();
 
     paintAt2x();
-    EXPECT_EQ (cache.warped.getPixelData(), warpedPixels) << "same density, same stick: the cached picture is drawn";
+    EXPECT_EQ (boot.picture().getPixelData(), keptPixels) << "same density, same stick: the kept picture is drawn";
 
     gate.keyPressed (juce::KeyPress ('3', {}, '3'));
     Probe::finishMove (gate);
     const auto moved = paintAt2x();
-    EXPECT_EQ (cache.warped.getPixelData(), warpedPixels) << "a moved stick warps again into the same picture";
-    EXPECT_EQ (cache.warpedY, -1.0f);
+    EXPECT_EQ (boot.picture().getPixelData(), keptPixels) << "a moved stick bends the boot in the same picture";
     EXPECT_EQ (moved.getPixelAt (962, 624).getPixelARGB().getNativeARGB(), 0xffd42a1eu)
         << "the marker at gear 3's end of the printed H, art (1026, 666)";
 }
