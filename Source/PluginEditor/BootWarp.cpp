@@ -293,8 +293,7 @@ struct RowPixels
 };
 
 // An opaque pixel from four ARGB bytes (alpha not read) into an ARGB (4 bytes) or RGB (3 bytes) picture.
-template <int PixelSize>
-inline void putPixel (juce::uint8* target, const juce::uint8* argb)
+template <int PixelSize> inline void putPixel (juce::uint8* target, const juce::uint8* argb)
 {
     if constexpr (PixelSize == 4)
     {
@@ -322,8 +321,7 @@ inline void sampleInto (const juce::Image::BitmapData& source, const RowPixels& 
 
 // Pixels of weight 0 are left alone and those this lean holds still take the unbent pixel, a run at a time from i
 // on. Returns the first pixel that moves (or end).
-template <int PixelSize>
-inline int stillRun (const RowBend& r, const RowPixels& pixels, int i, int end)
+template <int PixelSize> inline int stillRun (const RowBend& r, const RowPixels& pixels, int i, int end)
 {
     while (i < end && r.strength * pixels.weights[i] <= 0.0f)
     {
@@ -401,14 +399,14 @@ inline int moveRunFourAtATime (const BendGeometry& g,
         _mm_store_si128 (reinterpret_cast<__m128i*> (ys), y0);
 
         const auto at = [&] (int k) { return data + ys[k] * stride + xs[k] * 4; };
-        const __m128i s0 = bilinearSum (at (0), at (0) + stride, _mm_shuffle_ps (fx, fx, 0x00),
-                                        _mm_shuffle_ps (fy, fy, 0x00));
-        const __m128i s1 = bilinearSum (at (1), at (1) + stride, _mm_shuffle_ps (fx, fx, 0x55),
-                                        _mm_shuffle_ps (fy, fy, 0x55));
-        const __m128i s2 = bilinearSum (at (2), at (2) + stride, _mm_shuffle_ps (fx, fx, 0xaa),
-                                        _mm_shuffle_ps (fy, fy, 0xaa));
-        const __m128i s3 = bilinearSum (at (3), at (3) + stride, _mm_shuffle_ps (fx, fx, 0xff),
-                                        _mm_shuffle_ps (fy, fy, 0xff));
+        const __m128i s0 =
+            bilinearSum (at (0), at (0) + stride, _mm_shuffle_ps (fx, fx, 0x00), _mm_shuffle_ps (fy, fy, 0x00));
+        const __m128i s1 =
+            bilinearSum (at (1), at (1) + stride, _mm_shuffle_ps (fx, fx, 0x55), _mm_shuffle_ps (fy, fy, 0x55));
+        const __m128i s2 =
+            bilinearSum (at (2), at (2) + stride, _mm_shuffle_ps (fx, fx, 0xaa), _mm_shuffle_ps (fy, fy, 0xaa));
+        const __m128i s3 =
+            bilinearSum (at (3), at (3) + stride, _mm_shuffle_ps (fx, fx, 0xff), _mm_shuffle_ps (fy, fy, 0xff));
         // Saturating packs limit to 0..255 as jlimit does; then every alpha is made opaque.
         const __m128i four =
             _mm_or_si128 (_mm_packus_epi16 (_mm_packs_epi32 (s0, s1), _mm_packs_epi32 (s2, s3)), opaque);
@@ -484,13 +482,13 @@ bilinearSumPair (const juce::uint8* a, const juce::uint8* b, int stride, __m256 
 // two side by side. Returns the first pixel not written.
 template <int PixelSize>
 __attribute__ ((target ("avx2"))) int moveRunEightAtATime (const BendGeometry& g,
-                                                          const RowBend& r,
-                                                          const float* columns,
-                                                          const float* columnShifts,
-                                                          const juce::Image::BitmapData& source,
-                                                          const RowPixels& pixels,
-                                                          int i,
-                                                          int end)
+                                                           const RowBend& r,
+                                                           const float* columns,
+                                                           const float* columnShifts,
+                                                           const juce::Image::BitmapData& source,
+                                                           const RowPixels& pixels,
+                                                           int i,
+                                                           int end)
 {
     const __m256 strength8 = _mm256_set1_ps (r.strength);
     const __m256 row8 = _mm256_set1_ps (r.row), rowShift8 = _mm256_set1_ps (r.rowShift);
@@ -515,7 +513,7 @@ __attribute__ ((target ("avx2"))) int moveRunEightAtATime (const BendGeometry& g
             const int from = channel == juce::PixelRGB::indexR   ? juce::PixelARGB::indexR
                              : channel == juce::PixelRGB::indexG ? juce::PixelARGB::indexG
                                                                  : juce::PixelARGB::indexB;
-            rgbOrder[half * 16 + b] = (std::int8_t)(b < 12 ? pixel * 4 + from : -1);
+            rgbOrder[half * 16 + b] = (std::int8_t) (b < 12 ? pixel * 4 + from : -1);
         }
     const __m256i toRgb = _mm256_load_si256 (reinterpret_cast<const __m256i*> (rgbOrder));
     const juce::uint8* data = source.data;
@@ -548,14 +546,15 @@ __attribute__ ((target ("avx2"))) int moveRunEightAtATime (const BendGeometry& g
 
         __m256i sums[4];
         for (int k = 0; k < 4; ++k)
-            sums[k] = bilinearSumPair (data + offsets[2 * k], data + offsets[2 * k + 1], source.lineStride,
-                                       _mm256_permutevar8x32_ps (fx, pairs[k]), _mm256_permutevar8x32_ps (fy, pairs[k]));
+            sums[k] =
+                bilinearSumPair (data + offsets[2 * k], data + offsets[2 * k + 1], source.lineStride,
+                                 _mm256_permutevar8x32_ps (fx, pairs[k]), _mm256_permutevar8x32_ps (fy, pairs[k]));
         // Saturating packs limit to 0..255 as jlimit does; then every alpha is made opaque.
-        const __m256i eight = _mm256_or_si256 (
-            _mm256_permutevar8x32_epi32 (_mm256_packus_epi16 (_mm256_packs_epi32 (sums[0], sums[1]),
-                                                              _mm256_packs_epi32 (sums[2], sums[3])),
-                                         inOrder),
-            opaque);
+        const __m256i eight =
+            _mm256_or_si256 (_mm256_permutevar8x32_epi32 (_mm256_packus_epi16 (_mm256_packs_epi32 (sums[0], sums[1]),
+                                                                               _mm256_packs_epi32 (sums[2], sums[3])),
+                                                          inOrder),
+                             opaque);
 
         juce::uint8* target = pixels.out + i * PixelSize;
         if constexpr (PixelSize == 4)
@@ -621,9 +620,9 @@ void BootRaster::bend (const BootSource& source,
                        const juce::Image::BitmapData& out,
                        BendForm form)
 {
-    if (!source.isValid() || moving.isEmpty() || out.width < gridArea.getWidth() || out.height < gridArea.getHeight()
-        || rest.width < gridArea.getWidth() || rest.height < gridArea.getHeight() || rest.pixelStride != out.pixelStride
-        || (out.pixelStride != 3 && out.pixelStride != 4))
+    if (!source.isValid() || moving.isEmpty() || out.width < gridArea.getWidth() || out.height < gridArea.getHeight() ||
+        rest.width < gridArea.getWidth() || rest.height < gridArea.getHeight() || rest.pixelStride != out.pixelStride ||
+        (out.pixelStride != 3 && out.pixelStride != 4))
         return;
 
     const auto g = bendGeometryFor (source, stick);

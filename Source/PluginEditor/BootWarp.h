@@ -95,9 +95,9 @@ public:
 private:
     juce::Rectangle<int> gridArea, moving;
     float gridPixelsPerArtUnit = 1.0f;
-    std::vector<float> columns, rows;      // pixel centres in boot space
-    std::vector<float> weights;            // per pixel of the area, row by row
-    std::vector<float> columnShifts;       // filled by each bend
+    std::vector<float> columns, rows;        // pixel centres in boot space
+    std::vector<float> weights;              // per pixel of the area, row by row
+    std::vector<float> columnShifts;         // filled by each bend
     std::vector<int> firstMoving, endMoving; // per row of the area, the span of pixels with weight above 0
 };
 

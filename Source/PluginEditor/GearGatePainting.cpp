@@ -161,7 +161,8 @@ juce::RectangleList<int> GearGate::stickChangeRegions (juce::Point<float> from, 
     const auto stickAt = [s] (juce::Point<float> stick)
     {
         const auto pose = stickPoseFrom (leverPoseFor ((double)stick.x, (double)stick.y));
-        const juce::Rectangle<float> leverPicture (0.0f, 0.0f, kLeverPictureWidth, pose.leverLength() + kLeverBelowMouth);
+        const juce::Rectangle<float> leverPicture (0.0f, 0.0f, kLeverPictureWidth,
+                                                   pose.leverLength() + kLeverBelowMouth);
         return leverPicture.transformedBy (leverPlacement (pose, s))
             .getUnion (bootLipClip (pose, s))
             .getUnion (knobShadowArea (pose, s))
@@ -170,8 +171,8 @@ juce::RectangleList<int> GearGate::stickChangeRegions (juce::Point<float> from, 
             .expanded (2.0f);
     };
     auto stick = stickAt (from).getUnion (stickAt (to));
-    if (from != to)
-        stick = stick.getUnion (shownBoot.movingArea().expanded (2.0f));
+    if (const auto boot = shownBoot.movingArea(); from != to && !boot.isEmpty())
+        stick = stick.getUnion (boot.expanded (2.0f));
 
     // The dot with its outline, 2 * s wide across its edge.
     const auto dotAt = [s] (juce::Point<float> p) { return printedDotArea (p, s).expanded (s + 2.0f); };
@@ -186,6 +187,7 @@ juce::RectangleList<int> GearGate::stickChangeRegions (juce::Point<float> from, 
         regions.add (stickPixels);
         regions.add (dot);
     }
+    regions.clipTo (getLocalBounds());
     return regions;
 }
 

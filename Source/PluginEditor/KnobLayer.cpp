@@ -19,8 +19,8 @@ void KnobLayer::update (const juce::Image& knobImage,
         return;
     }
 
-    if (knobImage != knobPicture || shadowImage != shadowPicture || newGrid != grid
-        || largestArea.getBottomRight() - largestArea.getPosition() != largestSize)
+    if (knobImage != knobPicture || shadowImage != shadowPicture || newGrid != grid ||
+        largestArea.getBottomRight() - largestArea.getPosition() != largestSize)
     {
         knobPicture = knobImage;
         shadowPicture = shadowImage;

@@ -1,6 +1,5 @@
 #include "ShownBoot.h"
 
-
 #include <cmath>
 
 namespace tarnwickui
@@ -12,8 +11,8 @@ void ShownBoot::update (const juce::Image& boot,
                         float newArtScale,
                         juce::Point<float> stick)
 {
-    if (boot != bootPicture || weight != weightPicture || newPixelsPerArtUnit != pixelsPerArtUnit || newGrid != grid
-        || newArtScale != artScale)
+    if (boot != bootPicture || weight != weightPicture || newPixelsPerArtUnit != pixelsPerArtUnit || newGrid != grid ||
+        newArtScale != artScale)
     {
         bootPicture = boot;
         weightPicture = weight;
@@ -40,17 +39,17 @@ void ShownBoot::rebuild()
     shown = {};
     rest = {};
     bentFor = {99.0f, 99.0f};
-    if (!bootPicture.isValid() || !weightPicture.isValid() || !grid.isKnown() || !(artScale > 0.0f)
-        || !(pixelsPerArtUnit > 0.0))
+    if (!bootPicture.isValid() || !weightPicture.isValid() || !grid.isKnown() || !(artScale > 0.0f) ||
+        !(pixelsPerArtUnit > 0.0))
         return;
 
     const bool sameSize = weightPicture.getBounds() == bootPicture.getBounds();
-    source = BootSource (bootPicture, sameSize ? bootWeightsFrom (weightPicture) : std::vector<float>(),
-                         pixelsPerArtUnit);
+    source =
+        BootSource (bootPicture, sameSize ? bootWeightsFrom (weightPicture) : std::vector<float>(), pixelsPerArtUnit);
 
     // The boot on its density's pixel grid, as gate pixels and then as the device pixels it covers whole.
-    const auto target = bootTargetArea (source.origin, source.picture.width, source.picture.height,
-                                        pixelsPerArtUnit, artScale);
+    const auto target =
+        bootTargetArea (source.origin, source.picture.width, source.picture.height, pixelsPerArtUnit, artScale);
     const auto device = grid.toDevice (target);
     constexpr float kSlack = 1.0e-3f; // device pixels: rounding errors do not make a pixel partly covered
     const auto left = (int)std::ceil (device.getX() - kSlack), top = (int)std::ceil (device.getY() - kSlack);

@@ -50,8 +50,8 @@ private:
 
     BootSource source;
     BootRaster raster;
-    juce::Image shown; // RGB, the raster's area of device pixels
-    juce::Image rest;  // the unbent boot on the same pixels
+    juce::Image shown;                        // RGB, the raster's area of device pixels
+    juce::Image rest;                         // the unbent boot on the same pixels
     juce::Point<float> bentFor{99.0f, 99.0f}; // 99 lies outside every gate position
 };
 } // namespace tarnwickui

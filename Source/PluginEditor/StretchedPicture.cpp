@@ -65,12 +65,8 @@ inline juce::uint8 over (int cover, int coverAlpha, int below)
 
 // The picture's rows from firstRow to lastRow resampled across at the layer's columns: four 16-bit channels a
 // pixel, each the sum of two neighbours weighted by (256 - fraction) and fraction (at most 255 * 256).
-void resampleRowsAcross (const juce::Image::BitmapData& picture,
-                         int firstRow,
-                         int lastRow,
-                         int columnCount,
-                         StretchScratch& s,
-                         bool plain)
+void resampleRowsAcross (
+    const juce::Image::BitmapData& picture, int firstRow, int lastRow, int columnCount, StretchScratch& s, bool plain)
 {
     s.rows.resize ((size_t)((lastRow - firstRow + 1) * columnCount * 4));
     // Each column's two weights, four times each, as the SSE2 form multiplies a pixel pair by them.
@@ -78,7 +74,7 @@ void resampleRowsAcross (const juce::Image::BitmapData& picture,
     for (int k = 0; k < columnCount; ++k)
         for (int c = 0; c < 4; ++c)
         {
-            s.columnWeights[(size_t)k * 8 + (size_t)c] = (juce::uint16)(256 - s.columnFractions[(size_t)k]);
+            s.columnWeights[(size_t)k * 8 + (size_t)c] = (juce::uint16) (256 - s.columnFractions[(size_t)k]);
             s.columnWeights[(size_t)k * 8 + 4 + (size_t)c] = (juce::uint16)s.columnFractions[(size_t)k];
         }
     for (int r = firstRow; r <= lastRow; ++r)
@@ -106,7 +102,7 @@ void resampleRowsAcross (const juce::Image::BitmapData& picture,
             const int f = s.columnFractions[(size_t)k];
             const juce::uint8* left = line + s.columns[(size_t)k] * 4;
             for (int c = 0; c < 4; ++c)
-                out[c] = (juce::uint16)(left[c] * (256 - f) + left[c + 4] * f);
+                out[c] = (juce::uint16) (left[c] * (256 - f) + left[c + 4] * f);
         }
     }
 }
@@ -175,9 +171,9 @@ void mixRowOnto (const juce::uint16* upper,
     {
         int colour[4];
         for (int c = 0; c < 4; ++c)
-            colour[c] = (int)(((juce::uint32)upper[k * 4 + c] * (juce::uint32)(256 - fraction)
-                               + (juce::uint32)lower[k * 4 + c] * (juce::uint32)fraction + 32768u)
-                              >> 16);
+            colour[c] = (int)(((juce::uint32)upper[k * 4 + c] * (juce::uint32) (256 - fraction) +
+                               (juce::uint32)lower[k * 4 + c] * (juce::uint32)fraction + 32768u) >>
+                              16);
 
         const int cover = (s.columnCover[(size_t)k] * rowCover) >> 8;
         if (cover < 256)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 using namespace tarnwickui;
@@ -223,6 +224,43 @@ TEST (BootWarpModel, BendingOntoOpaquePixelsKeepsTheColoursOfEveryWarp)
             for (int x = 0; x < w; ++x)
                 ASSERT_EQ (bent.getPixelAt (x, y), warped.getPixelAt (x, y))
                     << x << ", " << y << " at " << stick.toString();
+    }
+}
+
+TEST (BootWarpModel, EveryFormOfTheBendGivesTheSameBytes)
+{
+    // The @3x boot on the pixels of a 1050 by 700 window at display scale 2 (not the picture's own, and half a
+    // pixel off them), into RGB as the gate keeps it and into ARGB: eight pixels at a time (on a processor with
+    // AVX2) and four at a time must agree byte for byte.
+    const auto boot = embeddedPicture ("boot", 3);
+    const double c = embeddedPicture ("panel", 3).getWidth() / 1536.0;
+    const BootSource source (boot, bootWeightsFrom (embeddedPicture ("bootweight", 3)), c);
+    const float gridScale = 1050.0f / 1536.0f * 2.0f;
+    const juce::Rectangle<int> area (612, 806, 626, 590);
+    BootRaster raster (source, gridScale, {0.5f, 0.25f}, area);
+    ASSERT_FALSE (raster.movingArea().isEmpty());
+
+    for (const auto format : {juce::Image::RGB, juce::Image::ARGB})
+    {
+        juce::Image rest (format, area.getWidth(), area.getHeight(), false);
+        rest.clear (rest.getBounds(), juce::Colours::darkolivegreen);
+        auto fastest = rest.createCopy(), fourAtATime = rest.createCopy();
+        for (const auto stick : kStickPositions)
+        {
+            {
+                const juce::Image::BitmapData restPixels (rest, juce::Image::BitmapData::readOnly);
+                const juce::Image::BitmapData a (fastest, juce::Image::BitmapData::readWrite);
+                const juce::Image::BitmapData b (fourAtATime, juce::Image::BitmapData::readWrite);
+                raster.bend (source, stick, restPixels, a, BootRaster::BendForm::fastest);
+                raster.bend (source, stick, restPixels, b, BootRaster::BendForm::fourAtATime);
+            }
+            const juce::Image::BitmapData a (fastest, juce::Image::BitmapData::readOnly);
+            const juce::Image::BitmapData b (fourAtATime, juce::Image::BitmapData::readOnly);
+            for (int y = 0; y < area.getHeight(); ++y)
+                ASSERT_EQ (std::memcmp (a.getLinePointer (y), b.getLinePointer (y), (size_t)(a.pixelStride * a.width)),
+                           0)
+                    << "row " << y << " at " << stick.toString();
+        }
     }
 }
 } // namespace

@@ -1,6 +1,6 @@
 #include <PluginEditor/BootWarp.h>
-#include <PluginEditor/ShownBoot.h>
 #include <PluginEditor/LeverProjection.h>
+#include <PluginEditor/ShownBoot.h>
 
 #include <gtest/gtest.h>
 
@@ -256,8 +256,8 @@ TEST (ShownBoot, IsTheWarpOnThePicturesOwnPixelsAndBendsOnlyWhenTheStickMoves)
             {
                 const auto want = pixelOf (expected.warped, i, j);
                 const auto got = picture.getPixelAt (i, j);
-                ASSERT_TRUE (got.getRed() == want.getRed() && got.getGreen() == want.getGreen()
-                             && got.getBlue() == want.getBlue())
+                ASSERT_TRUE (got.getRed() == want.getRed() && got.getGreen() == want.getGreen() &&
+                             got.getBlue() == want.getBlue())
                     << i << ", " << j;
             }
     };

@@ -85,13 +85,14 @@ TEST_F (FaceRepaintTest, TicksOfAMoveShowWhatAFullPaintShows)
     const juce::Point<float> path[] = {{-1.0f, -0.6f}, {-1.0f, 0.0f}, {-0.4f, 0.0f}, {0.5f, 0.0f}, {1.0f, 0.0f},
                                        {1.0f, 0.5f},   {1.0f, 1.0f},  {0.4f, 0.0f},  {0.0f, 0.7f}, {0.0f, 1.0f}};
 
-    // Each picture density, and a window of another shape than the face at a fractional display scale.
+    // Each picture density, a window of another shape than the face at a fractional display scale, and one whose
+    // face starts a quarter of a device pixel down.
     const struct
     {
         juce::Point<int> size;
         float scale;
-    } windows[] = {
-        {{720, 480}, 1.0f}, {{1050, 700}, 1.0f}, {{720, 480}, 2.0f}, {{1050, 700}, 2.0f}, {{1000, 700}, 1.5f}};
+    } windows[] = {{{720, 480}, 1.0f},  {{1050, 700}, 1.0f}, {{720, 480}, 2.0f},
+                   {{1050, 700}, 2.0f}, {{1000, 700}, 1.5f}, {{1001, 700}, 1.25f}};
 
     for (const auto [size, scale] : windows)
     {
@@ -139,8 +140,7 @@ TEST_F (FaceRepaintTest, TicksThatComeFasterThanPaintsShowTheLastPosition)
             }
             repaintGateRegions (editor, screen, scale, regions);
             painted = gate.getStickPosition();
-            ASSERT_EQ (firstDifference (screen, freshPicture ({1050, 700}, scale, painted)), "")
-                << painted.toString();
+            ASSERT_EQ (firstDifference (screen, freshPicture ({1050, 700}, scale, painted)), "") << painted.toString();
         }
     }
 }

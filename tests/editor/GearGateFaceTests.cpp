@@ -134,6 +134,77 @@ TEST_F (FaceGate, AMoveToWhereTheKnobIsCompletesAtOnceEvenWithoutArea)
     EXPECT_EQ (host.gestureEnds, 1);
 }
 
+// What a component asks to repaint, caught where a cached image of it would be told.
+struct RepaintRecorder : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        everything = true;
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    juce::RectangleList<int> areas;
+    bool everything = false;
+};
+
+bool sameArea (const juce::RectangleList<int>& a, const juce::RectangleList<int>& b)
+{
+    for (const auto& r : a)
+        if (!b.containsRectangle (r))
+            return false;
+    for (const auto& r : b)
+        if (!a.containsRectangle (r))
+            return false;
+    return true;
+}
+
+TEST_F (FaceGate, EachTickRepaintsWhatChangedSinceTheStickWasLastPainted)
+{
+    layOut (720);
+    gate.setVisible (true);
+    const auto paint = [this]
+    {
+        juce::Image image (juce::Image::RGB, 720, 480, true);
+        juce::Graphics g (image);
+        gate.paintEntireComponent (g, false);
+    };
+    const auto recordTick = [this] (double fraction)
+    {
+        auto* recorder = new RepaintRecorder; // the gate owns it
+        gate.setCachedComponentImage (recorder);
+        recorder->everything = false; // taking the recorder on repaints the whole gate once
+        Probe::tickAt (gate, fraction);
+        const auto areas = recorder->areas;
+        EXPECT_FALSE (recorder->everything);
+        gate.setCachedComponentImage (nullptr);
+        return areas;
+    };
+
+    paint(); // the stick is shown in N
+    gate.moveTo (kGateX[1], kGateY[1], 1);
+    const auto first = recordTick (0.3);
+    const auto atFirst = gate.getStickPosition();
+    EXPECT_TRUE (sameArea (first, gate.stickChangeRegions ({0.0f, 0.0f}, atFirst)));
+
+    // No paint came between the ticks: the window still shows N, and the next tick reaches back to it.
+    const auto second = recordTick (0.6);
+    const auto atSecond = gate.getStickPosition();
+    EXPECT_TRUE (sameArea (second, gate.stickChangeRegions ({0.0f, 0.0f}, atSecond)));
+
+    paint();
+    const auto third = recordTick (0.9);
+    EXPECT_TRUE (sameArea (third, gate.stickChangeRegions (atSecond, gate.getStickPosition())));
+    EXPECT_FALSE (third.containsRectangle (gate.stickChangeRegions ({0.0f, 0.0f}, atFirst).getBounds()))
+        << "what N covered is not painted again";
+}
+
 TEST_F (FaceGate, LetsClicksOnTheLogoThrough)
 {
     layOut (720);

@@ -43,7 +43,8 @@ TEST (GearGateWithProductArt, NeutralBootMatchesThePicture)
 
         for (int j = 0; j < boot.getHeight(); ++j)
             for (int i = 0; i < boot.getWidth(); ++i)
-                ASSERT_EQ (shown.picture().getPixelAt (i, j), boot.getPixelAt (i, j)) << scale << ": " << i << ", " << j;
+                ASSERT_EQ (shown.picture().getPixelAt (i, j), boot.getPixelAt (i, j))
+                    << scale << ": " << i << ", " << j;
         EXPECT_FALSE (shown.movingArea().isEmpty()) << "the mask lets some rubber move";
     }
 }
