@@ -1,7 +1,8 @@
 // How long the editor takes to paint, offscreen as a window paints it, in a 1050x700 window at display scale 1
-// (the face drawn from its @2x pictures) and 2 (@3x): a full repaint, an animation frame (the two stick regions
-// repainted after the stick moved, as each tick of a gear move does), the same regions with the stick at rest,
-// and the boot warp on its own at each picture density. Arg: the display scale, or the density for the warp.
+// (the face drawn from its @2x pictures) and 2 (@3x): a full repaint, an animation frame (the regions the gate asks
+// to repaint after the stick moved a tick along a move from gear 1 to R, painted as a window paints them), the
+// regions of a still stick, and the boot bent on its own picture's pixels at each density. Arg: the display scale,
+// or the density for the bend.
 //   nice -n -15 build/bench/tarnwick_editor_paint_bench --benchmark_repetitions=9
 #include "EditorPainting.h"
 

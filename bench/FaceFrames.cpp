@@ -49,7 +49,7 @@ void forEachCase (const std::function<void (Case)>& take)
                 facepaint::paintAll (*face.editor, full, scale);
                 take ({"mid-" + juce::String (frame) + "-full-" + tag, full});
 
-                // The frame a tick shows: the last picture with only the stick's regions painted again.
+                // The frame a tick shows: the last picture with only the regions the gate asks for painted again.
                 face.gate->jumpTo (0.0f, 0.0f);
                 auto repainted = facepaint::makeBackBuffer (*face.editor, scale);
                 facepaint::paintAll (*face.editor, repainted, scale);
