@@ -13,19 +13,19 @@ void KnobLayer::update (const juce::Image& knobImage,
                         const kw::DeviceGrid& newGrid,
                         juce::Rectangle<float> largestArea)
 {
-    if (!newGrid.isKnown())
+    if (!newGrid.isKnown() || (!knobImage.isValid() && !shadowImage.isValid()))
     {
         clear();
         return;
     }
 
-    if (knobImage != knobPicture || shadowImage != shadowPicture || newGrid != grid ||
-        largestArea.getBottomRight() - largestArea.getPosition() != largestSize)
+    const juce::Point<float> newLargestSize (largestArea.getWidth(), largestArea.getHeight());
+    if (knobImage != knobPicture || shadowImage != shadowPicture || newGrid != grid || newLargestSize != largestSize)
     {
         knobPicture = knobImage;
         shadowPicture = shadowImage;
         grid = newGrid;
-        largestSize = largestArea.getBottomRight() - largestArea.getPosition();
+        largestSize = newLargestSize;
         knob = PaddedPicture (knobPicture);
         shadow = PaddedPicture (shadowPicture);
         // One pixel either way for the areas' rounding out to whole device pixels.
