@@ -1,12 +1,14 @@
 // How long the editor takes to paint, offscreen as a window paints it, in a 1050x700 window at display scale 1
-// (the face drawn from its @2x pictures) and 2 (@3x): a full repaint, an animation frame (the two stick regions
-// repainted after the stick moved, as each tick of a gear move does), the same regions with the stick at rest,
-// and the boot warp on its own at each picture density. Arg: the display scale, or the density for the warp.
+// (the face drawn from its @2x pictures) and 2 (@3x): a full repaint, an animation frame (the regions the gate asks
+// to repaint after the stick moved a tick along a move from gear 1 to R, painted as a window paints them), the
+// regions of a still stick, and the boot bent on its own picture's pixels at each density. Arg: the display scale,
+// or the density for the bend.
 //   nice -n -15 build/bench/tarnwick_editor_paint_bench --benchmark_repetitions=9
 #include "EditorPainting.h"
 
 #include <BinaryData.h>
 #include <PluginEditor/BootWarp.h>
+#include <PluginEditor/FaceRig.h>
 #include <PluginEditor/GateMotion.h>
 
 #include <benchmark/benchmark.h>
@@ -58,9 +60,10 @@ void BM_AnimationFrame (benchmark::State& state)
 
     for (auto _ : state)
     {
-        const auto p = positions[next++ % positions.size()];
-        face.gate->jumpTo (p.x, p.y);
-        facepaint::paintRegions (*face.editor, backBuffer, scale, facepaint::stickRegions (*face.gate));
+        const auto from = face.gate->getStickPosition();
+        const auto to = positions[next++ % positions.size()];
+        face.gate->jumpTo (to.x, to.y);
+        facepaint::paintRegions (*face.editor, backBuffer, scale, facepaint::stickRegions (*face.gate, from, to));
     }
 }
 
@@ -70,7 +73,8 @@ void BM_StickRegionsAtRest (benchmark::State& state)
     facepaint::EditorUnderTest face (kWindowWidth, kWindowHeight);
     auto backBuffer = facepaint::makeBackBuffer (*face.editor, scale);
     facepaint::paintAll (*face.editor, backBuffer, scale);
-    const auto regions = facepaint::stickRegions (*face.gate);
+    const auto at = face.gate->getStickPosition();
+    const auto regions = facepaint::stickRegions (*face.gate, at, at);
 
     for (auto _ : state)
         facepaint::paintRegions (*face.editor, backBuffer, scale, regions);
@@ -86,22 +90,24 @@ juce::Image embeddedPicture (const juce::String& name, int density)
 
 void BM_BootWarp (benchmark::State& state)
 {
-    // As the gate warps its opaque boot: the ARGB picture and its opaque copy, which is what gets drawn.
+    // The boot bent on its own picture's pixels, as the gate bends it on a window's (RGB, opaque).
     const auto density = (int)state.range (0);
     const auto picture = embeddedPicture ("boot", density);
-    const auto boot = picture.convertedToFormat (juce::Image::ARGB);
-    auto opaque = picture.convertedToFormat (juce::Image::RGB).createCopy();
-    const auto weights = tarnwickui::bootWeightsFrom (embeddedPicture ("bootweight", density));
-    const double pixelsPerArtUnit = embeddedPicture ("panel", density).getWidth() / 1536.0;
-    const auto origin = tarnwickui::bootPixelOrigin (pixelsPerArtUnit);
-    juce::Image warped (juce::Image::ARGB, boot.getWidth(), boot.getHeight(), false);
+    const double pixelsPerArtUnit = embeddedPicture ("panel", density).getWidth() / (double)tarnwickui::kArtWidth;
+    const tarnwickui::BootSource source (picture, tarnwickui::bootWeightsFrom (embeddedPicture ("bootweight", density)),
+                                         pixelsPerArtUnit);
+    tarnwickui::BootRaster raster (source, (float)pixelsPerArtUnit, {},
+                                   {source.origin.x, source.origin.y, picture.getWidth(), picture.getHeight()});
+    const auto rest = picture.convertedToFormat (juce::Image::RGB);
+    auto bent = rest.createCopy();
+    const juce::Image::BitmapData restPixels (rest, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData out (bent, juce::Image::BitmapData::readWrite);
     const auto positions = movePositions();
     size_t next = 0;
 
     for (auto _ : state)
     {
-        tarnwickui::warpBoot (boot, weights, origin, pixelsPerArtUnit, positions[next++ % positions.size()], warped,
-                              &opaque);
+        raster.bend (source, positions[next++ % positions.size()], restPixels, out);
         benchmark::ClobberMemory();
     }
 }

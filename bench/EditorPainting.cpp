@@ -53,12 +53,10 @@ void paintRegions (juce::Component& editor,
     editor.paintEntireComponent (g, true);
 }
 
-juce::RectangleList<int> stickRegions (const tarnwickui::GearGate& gate)
+juce::RectangleList<int> stickRegions (const tarnwickui::GearGate& gate, juce::Point<float> from, juce::Point<float> to)
 {
-    const float k = (float)gate.getWidth() / 1536.0f;
-    juce::RectangleList<int> regions;
-    for (const auto& area : {tarnwickui::kStickRepaintArea, tarnwickui::kPrintedGateRepaintArea})
-        regions.add ((area * k).getSmallestIntegerContainer() + gate.getPosition());
+    auto regions = gate.stickChangeRegions (from, to);
+    regions.offsetAll (gate.getPosition());
     return regions;
 }
 

@@ -38,8 +38,9 @@ void paintRegions (juce::Component& editor,
                    float physicalScale,
                    const juce::RectangleList<int>& regions);
 
-// The regions a tick of a stick move repaints, in editor pixels.
-juce::RectangleList<int> stickRegions (const tarnwickui::GearGate& gate);
+// The regions a tick of a stick move from gate position `from` to `to` repaints, in editor pixels.
+juce::RectangleList<int>
+stickRegions (const tarnwickui::GearGate& gate, juce::Point<float> from, juce::Point<float> to);
 
 // The embedded resource set without the pictures of one art name.
 kw::ArtSource embeddedArtWithout (const std::string& artName);

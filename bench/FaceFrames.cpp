@@ -49,12 +49,13 @@ void forEachCase (const std::function<void (Case)>& take)
                 facepaint::paintAll (*face.editor, full, scale);
                 take ({"mid-" + juce::String (frame) + "-full-" + tag, full});
 
-                // The frame a tick shows: the last picture with only the stick's regions painted again.
+                // The frame a tick shows: the last picture with only the regions the gate asks for painted again.
                 face.gate->jumpTo (0.0f, 0.0f);
                 auto repainted = facepaint::makeBackBuffer (*face.editor, scale);
                 facepaint::paintAll (*face.editor, repainted, scale);
                 face.gate->jumpTo (mid.x, mid.y);
-                facepaint::paintRegions (*face.editor, repainted, scale, facepaint::stickRegions (*face.gate));
+                facepaint::paintRegions (*face.editor, repainted, scale,
+                                         facepaint::stickRegions (*face.gate, {0.0f, 0.0f}, mid));
                 take ({"mid-" + juce::String (frame) + "-tick-" + tag, repainted});
                 ++frame;
             }

@@ -109,18 +109,9 @@ juce::Rectangle<int> EditorBase::logoRect() const
 void EditorBase::paint (juce::Graphics& g)
 {
     // The face picture is resampled to the window's pixels once, and copied on every later paint.
-    if (hasPanelPicture())
-    {
-        const auto readiness = stillFace.prepare (g, *this, [this] (juce::Graphics& still) { paintFace (still); });
-        if (readiness != PhysicalImageCache::Readiness::none)
-        {
-            updateStillLayers (&stillFace, readiness == PhysicalImageCache::Readiness::repainted);
-            stillFace.drawOnto (g);
-            return;
-        }
-    }
+    if (hasPanelPicture() && stillFace.draw (g, *this, [this] (juce::Graphics& still) { paintFace (still); }))
+        return;
 
-    updateStillLayers (nullptr, false);
     paintFace (g);
 }
 
@@ -236,8 +227,6 @@ void EditorBase::resized()
 }
 
 void EditorBase::layoutContent (juce::Rectangle<int>) {}
-
-void EditorBase::updateStillLayers (PhysicalImageCache*, bool) {}
 
 void EditorBase::artCachesPurged() {}
 

@@ -38,11 +38,6 @@ public:
     virtual void layoutContent (juce::Rectangle<int> content);
     // Called after purgeArtCaches released the decoded pictures.
     virtual void artCachesPurged();
-    // Called by paint before the face picture is copied onto the screen, so that a derived editor can keep parts
-    // that change now and then (and are still in between) in that picture too: stillPicture is the picture, at the
-    // window's pixels, with repainted telling whether it was painted afresh for this paint; null when this paint
-    // keeps no picture and paints the face directly.
-    virtual void updateStillLayers (PhysicalImageCache* stillPicture, bool repainted);
 
     juce::Rectangle<int> designBox() const;
     float uiScale() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/DevicePixels.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -40,31 +42,15 @@ public:
     // Drops the picture: the next draw paints it again.
     void invalidate();
 
-    // For parts of the picture that change now and then (between such changes, they are still): the picture pixels
-    // that an area of the owner (in its own pixels) covers, within the picture; a copy of some picture pixels, and
-    // putting such a copy back; and painting over some picture pixels, clipped to exactly those, through the
-    // transform the picture was painted with. Each needs a prepared picture and does nothing without one.
-    juce::Rectangle<int> pictureArea (juce::Rectangle<float> ownerArea) const;
-    juce::Image copyOf (juce::Rectangle<int> picturePixels) const;
-    void restore (const juce::Image& copy, juce::Point<int> at);
-    void paintOver (juce::Rectangle<int> picturePixels, const std::function<void (juce::Graphics&)>& paint);
-
     // Physical pixels per logical pixel the picture was painted for.
-    float getPhysicalScale() const noexcept { return physicalScale; }
+    float getPhysicalScale() const noexcept { return grid.scale; }
 
     // The kept picture (null before the first draw and after invalidate), for checks.
     const juce::Image& picture() const noexcept { return image; }
 
 private:
-    juce::AffineTransform pictureTransform() const;
-
     juce::Image image;
-    float physicalScale = 0.0f;
-    juce::Point<float> phase; // where the owner's origin lies within a device pixel, 0 to 1
+    DeviceGrid grid; // the owner's device pixels the picture was painted for
     juce::Rectangle<int> bounds;
 };
-
-// Where a component's origin falls within a device pixel when it is painted at physicalScale device pixels per
-// logical pixel, assuming its top-level component sits on whole device pixels (as a window or a snapshot does).
-juce::Point<float> devicePixelPhase (const juce::Component& c, float physicalScale);
 } // namespace kw

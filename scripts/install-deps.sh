@@ -7,10 +7,11 @@
 #   libbenchmark-dev            the speed benchmarks
 #   xvfb xauth xdotool imagemagick   windows under a virtual display, found by title and photographed
 #   clang-format                the test command checks that every C++ file follows .clang-format
+#   python3                     a test checks the face description documents against the face generator's writer
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config juce-modules-source patch libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth xdotool imagemagick clang-format)
+          xvfb xauth xdotool imagemagick clang-format python3)
 
 missing=()
 for p in "${packages[@]}"; do

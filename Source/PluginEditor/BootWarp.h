@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaddedPicture.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
@@ -9,10 +11,19 @@
 #else
 #define TARNWICK_BOOT_WARP_SSE2 0
 #endif
+// On x86-64 built by GCC, a form for processors with AVX2 too, chosen when the library loads.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TARNWICK_BOOT_WARP_AVX2 1
+#else
+#define TARNWICK_BOOT_WARP_AVX2 0
+#endif
 
 // The rubber boot bent toward the lever. Boot space is art space (1536 by 1024 face pixels) measured from the
-// boot picture's corner at art (450, 590); the mouth at rest is at boot (221, 79) and the rubber meets the face at
-// boot row 36. c is the picture pixels per art pixel of the chosen density (face picture width / 1536).
+// boot picture's corner (kBootArtX, kBootArtY); the mouth at rest is at boot (221, 79) and the rubber meets the face
+// at boot row 36. c is the picture pixels per art pixel of the chosen density (face picture width / 1536).
+//
+// The bent boot can be written onto any grid of pixels laid over art space (a BootRaster): the boot picture's own
+// (warpBoot) or the device pixels a window shows (ShownBoot), so that it is resampled once, where it is shown.
 namespace tarnwickui
 {
 struct BootPixelOrigin
@@ -25,23 +36,79 @@ struct BootPixelOrigin
 BootPixelOrigin bootPixelOrigin (double pixelsPerArtUnit);
 
 // Where a boot picture of w by h pixels is drawn, in gate pixels (artScale = gate pixels per art pixel); it sits
-// on its density's pixel grid rather than exactly at art (450, 590).
+// on its density's pixel grid rather than exactly at the boot's corner.
 juce::Rectangle<float> bootTargetArea (BootPixelOrigin origin, int w, int h, double pixelsPerArtUnit, float artScale);
 
 // One weight per boot pixel, row by row: the red of the mask picture over 255.
 std::vector<float> bootWeightsFrom (const juce::Image& weightImage);
 
-// Writes every pixel of `warped` (ARGB, the size of `sourceArgb`): the boot resampled so the rubber around the
-// mouth follows the lever at gate position `stick`. Pixels of weight 0 are copied as they are, alpha included;
-// moved pixels come out opaque. For an opaque boot, opaqueCopy (RGB, the same size, made from the boot picture)
-// takes the same pixels without their alpha; its pixels of mask weight 0 are the boot's own and are left alone.
+// The boot picture ready to be sampled, its mask's weights, and where it sits.
+struct BootSource
+{
+    BootSource() = default;
+    // boot: any format; weights: one per boot pixel, row by row (bootWeightsFrom); none (or too few): nothing moves.
+    BootSource (const juce::Image& boot, std::vector<float> weights, double pixelsPerArtUnit);
+
+    PaddedPicture picture;
+    std::vector<float> weights;
+    BootPixelOrigin origin;
+    double pixelsPerArtUnit = 0.0;
+
+    bool isValid() const noexcept { return picture.isValid(); }
+};
+
+// A rectangle of a grid of pixels laid over art space, where the bent boot is written: grid pixel (x, y) has its
+// centre at art ((x + 0.5 - artOrigin.x) / pixelsPerArtUnit, likewise for y). Holds what does not change while
+// the stick moves: each pixel's place in boot space and its weight (the mask sampled there), so a bend only works
+// out the samples. Built when the grid changes (it allocates); a bend allocates nothing.
+class BootRaster
+{
+public:
+    BootRaster() = default;
+    BootRaster (const BootSource& source,
+                float gridPixelsPerArtUnit,
+                juce::Point<float> gridArtOrigin,
+                juce::Rectangle<int> gridArea);
+
+    // The grid pixels written, and those among them whose weight is above 0 (the only ones a stick ever moves).
+    juce::Rectangle<int> area() const noexcept { return gridArea; }
+    juce::Rectangle<int> movingArea() const noexcept { return moving; }
+
+    // How a bend works its pixels out; every form gives the same bytes. fastest takes eight pixels at a time with
+    // AVX2 where the processor has it; fourAtATime takes four with SSE2 (for checking the two agree).
+    enum class BendForm
+    {
+        fastest,
+        fourAtATime
+    };
+
+    // Writes every pixel of the moving area whose weight is above 0 into `out`, whose pixel (0, 0) is the area's
+    // top-left grid pixel: the boot sampled toward the lever at gate position `stick`, opaque; where this stick's
+    // lean holds a pixel still (strength 0) it is the pixel of `rest` (the unbent boot on the same pixels, same
+    // format as out). out and rest are ARGB or RGB; pixels of weight 0 are left alone.
+    void bend (const BootSource& source,
+               juce::Point<float> stick,
+               const juce::Image::BitmapData& rest,
+               const juce::Image::BitmapData& out,
+               BendForm form = BendForm::fastest);
+
+private:
+    juce::Rectangle<int> gridArea, moving;
+    float gridPixelsPerArtUnit = 1.0f;
+    std::vector<float> columns, rows;        // pixel centres in boot space
+    std::vector<float> weights;              // per pixel of the area, row by row
+    std::vector<float> columnShifts;         // filled by each bend
+    std::vector<int> firstMoving, endMoving; // per row of the area, the span of pixels with weight above 0
+};
+
+// The bent boot on the picture's own pixels, written whole into `warped` (ARGB, the size of `sourceArgb`): pixels
+// of weight 0 are copied as they are, alpha included; moved pixels come out opaque. Allocates.
 void warpBoot (const juce::Image& sourceArgb,
                const std::vector<float>& weights,
                BootPixelOrigin origin,
                double pixelsPerArtUnit,
                juce::Point<float> stick,
-               juce::Image& warped,
-               juce::Image* opaqueCopy = nullptr);
+               juce::Image& warped);
 
 // One bilinear sample of four-byte pixels: each byte of target is the byte of p00, p10, p01 and p11 (the pixel,
 // its right, lower and lower-right neighbours) weighted by the fractions fx and fy, worked out in single precision
@@ -61,35 +128,4 @@ void bilinearPixelPlain (const juce::uint8* p00,
                          float fx,
                          float fy,
                          juce::uint8* target);
-
-// The gearstick's cached bent boot and what it was made for.
-struct BootWarpCache
-{
-    const juce::Image* source = nullptr; // the picture variant it was built from (not owned)
-    juce::Image sourceArgb;
-    juce::Image warped;
-    std::vector<float> weights;
-    int originX = 0;
-    int originY = 0;
-    double pixelsPerArtUnit = 0.0;
-    // 99 lies outside every gate position and forces the first warp.
-    float warpedX = 99.0f;
-    float warpedY = 99.0f;
-    juce::Rectangle<float> drawnArea;
-    // For an opaque boot picture, `warped` again without its alpha channel: the same pixels, drawn faster.
-    juce::Image warpedOpaque;
-    // The first and last rows of the boot picture with any mask weight above 0: only they can ever move.
-    int firstMovingRow = 0;
-    int lastMovingRow = -1;
-
-    // The bent boot to draw: warpedOpaque when the boot is opaque, otherwise warped.
-    const juce::Image& picture() const noexcept { return warpedOpaque.isValid() ? warpedOpaque : warped; }
-
-    // Rebuilds for a new picture variant or density, and warps again when the stick has moved since the last warp.
-    // The two pictures must be valid and of one size.
-    void update (const juce::Image& bootImage,
-                 const juce::Image& weightImage,
-                 double newPixelsPerArtUnit,
-                 juce::Point<float> stick);
-};
 } // namespace tarnwickui

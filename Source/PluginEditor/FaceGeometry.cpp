@@ -4,9 +4,10 @@ namespace tarnwickui
 {
 juce::Rectangle<float> tabArea (float blend, float artScale, juce::Point<float> origin)
 {
-    const auto left = ((blend * 531.0f / 100.0f + 232.0f) - 40.0f) * artScale + origin.x;
-    const auto top = 128.0f * artScale + origin.y;
-    return {left, top, 70.0f * artScale, 122.0f * artScale};
+    const auto left =
+        ((blend * (kTabTravelRight - kTabTravelLeft) / 100.0f + kTabTravelLeft) - kTabCentreLine) * artScale + origin.x;
+    const auto top = kTabTop * artScale + origin.y;
+    return {left, top, kTabWidth * artScale, kTabHeight * artScale};
 }
 
 juce::Rectangle<float> heaterWellRingArea (float artScale, juce::Point<float> origin, float& cornerSize)

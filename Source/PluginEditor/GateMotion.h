@@ -23,11 +23,6 @@ inline constexpr float kDragStepPerTick = 0.22f;
 inline constexpr float kLaneBonusArtPixels = 18.0f;
 inline constexpr int kTicksPerSecond = 60;
 
-// Regions of the face, in art pixels, that a moving stick changes: lever, knob, shadows and boot; and the marker
-// dot on the printed H.
-inline const juce::Rectangle<float> kStickRepaintArea{430.0f, 300.0f, 500.0f, 724.0f};
-inline const juce::Rectangle<float> kPrintedGateRepaintArea{935.0f, 645.0f, 180.0f, 140.0f};
-
 // One sample of the H with the knob's local pixel position there.
 struct GatePathSample
 {

@@ -1,5 +1,6 @@
 #include "GearGate.h"
 
+#include "FaceRig.h"
 #include "KeyboardNavigation.h"
 
 #include <atomic>
@@ -30,8 +31,7 @@ private:
     std::function<bool (juce::Point<float>)> isKnobAt;
 };
 
-constexpr float kKnobArtRadius = 112.0f;    // the knob's radius in art pixels at perspective 1
-constexpr float kFlatKnobArtWidth = 224.0f; // flat mode measures the knob as if it were the face's knob
+constexpr float kFlatKnobArtWidth = 2.0f * kKnobReach; // flat mode measures the knob as if it were the face's knob
 constexpr float kGrabRadiusFactor = 1.05f;
 } // namespace
 
@@ -179,8 +179,8 @@ bool GearGate::keyPressed (const juce::KeyPress& key)
 bool GearGate::isOnKnob (juce::Point<float> localPoint, float radiusFactor) const
 {
     const auto knob = knobCentre (position.x, position.y);
-    const float s = isFaceMode() ? (float)getWidth() / 1536.0f : knobSize / kFlatKnobArtWidth;
-    const float radius = knob.perspective * kKnobArtRadius * radiusFactor * s;
+    const float s = isFaceMode() ? (float)getWidth() / kArtWidth : knobSize / kFlatKnobArtWidth;
+    const float radius = knob.perspective * kKnobReach * radiusFactor * s;
     return localPoint.getDistanceFrom ({knob.x, knob.y}) <= radius;
 }
 

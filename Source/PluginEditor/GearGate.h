@@ -1,9 +1,10 @@
 #pragma once
 
-#include "BootWarp.h"
 #include "CallbackTimer.h"
 #include "GateMotion.h"
 #include "GateTable.h"
+#include "KnobLayer.h"
+#include "ShownBoot.h"
 
 #include <kit/ArtButton.h>
 #include <kit/Skin.h>
@@ -68,7 +69,11 @@ public:
     // The gate position to walk toward for a local point, keeping to the knob's lane near the corners.
     juce::Point<float> nearestPathSample (juce::Point<float> localPoint) const;
     void rebuildPathSamples();
+    // Repaints what a change of the stick's position changes: stickChangeRegions from where it was last painted.
     void repaintStick();
+    // The gate pixels that differ between the stick at gate position `from` and at `to` (face mode): the layers of
+    // the stick (boot, lever, knob and their shadows and rings) around both, and the marker dot on the printed H.
+    juce::RectangleList<int> stickChangeRegions (juce::Point<float> from, juce::Point<float> to) const;
 
     struct KnobPlacement
     {
@@ -82,18 +87,9 @@ public:
     // Flat mode's gate position to local pixels, keeping the knob 4 pixels inside the bounds.
     juce::Point<float> flatGatePoint (float gx, float gy) const;
 
-    // The rubber boot as the gate draws it, for an editor that keeps it in a picture of its own (in gate pixels):
-    // the picture to draw stretched into area, and the rows of area that move with the stick (none when the boot
-    // cannot bend). Empty in flat mode and without boot art. Bends the boot for the stick's position first.
-    struct BootLayer
-    {
-        const juce::Image* picture = nullptr;
-        juce::Rectangle<float> area;
-        juce::Range<float> movingRows;
-    };
-    BootLayer prepareBoot (float physicalScale);
-    // While set, the gate's painting leaves the boot out: something painted beneath the gate shows it already.
-    void setBootPaintedBelow (bool shouldLeaveItOut) noexcept { bootPaintedBelow = shouldLeaveItOut; }
+    // Gives back the pictures the gate keeps at the window's pixels (the bent boot, the knob), as after the art's
+    // decoded pictures were released; the next paint makes them again.
+    void releaseKeptPictures();
 
     // What the gate shows, for the editor and for checks.
     juce::Point<float> getStickPosition() const noexcept { return position; }
@@ -114,7 +110,8 @@ private:
     bool isOnKnob (juce::Point<float> localPoint, float radiusFactor) const;
     void setToggleStates (int index);
     void paintStick (juce::Graphics& g);
-    void paintBoot (juce::Graphics& g, float physicalScale);
+    // Brings the kept boot and knob up to date for a paint on `grid` at picture density physicalScale.
+    void updateKeptPictures (float physicalScale, const kw::DeviceGrid& grid);
     void paintFlatGate (juce::Graphics& g);
     void paintFlatKnob (juce::Graphics& g);
 
@@ -141,8 +138,9 @@ private:
     juce::Point<float> grabOffset;
     juce::Point<float> dragTarget;
     std::vector<PathSample> pathSamples;
-    BootWarpCache bootWarp;
-    bool bootPaintedBelow = false;
+    ShownBoot shownBoot;
+    KnobLayer knobLayer;
+    juce::Point<float> paintedPosition; // where the stick was last painted
     CallbackTimer timer;
     float knobSize = 40.0f;
 

@@ -6,7 +6,6 @@ namespace tarnwickui
 {
 namespace
 {
-constexpr float kArtWidth = 1536.0f;
 constexpr float kFlatReferenceSize = 400.0f;
 constexpr float kSmallestMotionScale = 0.000001f;
 } // namespace
@@ -146,8 +145,8 @@ void GearGate::repaintStick()
         return;
     }
 
-    const float k = (float)getWidth() / kArtWidth;
-    repaint ((kStickRepaintArea * k).getSmallestIntegerContainer());
-    repaint ((kPrintedGateRepaintArea * k).getSmallestIntegerContainer());
+    // From where the stick was last painted, which the screen still shows, to where it is now.
+    for (const auto& area : stickChangeRegions (paintedPosition, position))
+        repaint (area);
 }
 } // namespace tarnwickui

@@ -19,6 +19,8 @@ bool isPresent (const kw::ArtEntry* entry)
 const juce::Colour kPrintedDotColour{0xffd42a1e};
 const juce::Colour kPrintedDotOutline = juce::Colour (40, 10, 8).withAlpha (0.75f);
 const juce::Colour kLeverShade{(juce::uint8)8, (juce::uint8)8, (juce::uint8)10};
+// Where the lever's shade lies in the lever's frame: art pixels from the mouth, the rod pointing up.
+const juce::Rectangle<int> kLeverShadeArea (-32, -14, 64, 28);
 } // namespace
 
 void GearGate::paint (juce::Graphics& g)
@@ -50,11 +52,12 @@ void GearGate::paintOverChildren (juce::Graphics& g)
 void GearGate::paintStick (juce::Graphics& g)
 {
     const float ps = skin->physicalScale (g);
-    const float s = (float)getWidth() / 1536.0f;
+    const float s = (float)getWidth() / kArtWidth;
+    updateKeptPictures (ps, kw::DeviceGrid::of (g, *this));
+    paintedPosition = position;
 
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    if (!bootPaintedBelow)
-        paintBoot (g, ps);
+    shownBoot.paint (g);
 
     const auto pose = stickPoseFrom (leverPoseFor ((double)position.x, (double)position.y));
 
@@ -66,8 +69,8 @@ void GearGate::paintStick (juce::Graphics& g)
         if (img.isValid() && length > 1.0f)
         {
             const auto frame = leverFrame (pose, s);
-            const auto stretch =
-                juce::AffineTransform::scale (68.0f / (float)img.getWidth(), (length + 14.0f) / (float)img.getHeight());
+            const auto stretch = juce::AffineTransform::scale (kLeverPictureWidth / (float)img.getWidth(),
+                                                               (length + kLeverBelowMouth) / (float)img.getHeight());
             g.drawImageTransformed (img, stretch.followedBy (leverPlacement (pose, s)), false);
 
             {
@@ -75,39 +78,27 @@ void GearGate::paintStick (juce::Graphics& g)
                 // picture's alpha, and not the rubber beside it. The clip is narrowed to the shade's own box first:
                 // JUCE samples a picture's alpha over the clip's whole width, so this keeps the shade's pixels the
                 // same whatever part of the gate is being repainted.
-                const juce::Rectangle<int> shadeArea (-32, -14, 64, 28);
                 juce::Graphics::ScopedSaveState state (g);
-                g.reduceClipRegion (shadeArea.toFloat().transformedBy (frame).getSmallestIntegerContainer());
+                g.reduceClipRegion (kLeverShadeArea.toFloat().transformedBy (frame).getSmallestIntegerContainer());
                 g.addTransform (frame);
-                g.reduceClipRegion (shadeArea);
-                g.setGradientFill (juce::ColourGradient (kLeverShade.withAlpha (0.0f), 0.0f, -14.0f,
-                                                         kLeverShade.withAlpha (0.85f), 0.0f, 14.0f, false));
-                g.drawImageTransformed (img, stretch.translated (-34.0f, -length), true);
+                g.reduceClipRegion (kLeverShadeArea);
+                g.setGradientFill (juce::ColourGradient (kLeverShade.withAlpha (0.0f), 0.0f, kLeverShadeArea.getY(),
+                                                         kLeverShade.withAlpha (0.85f), 0.0f,
+                                                         kLeverShadeArea.getBottom(), false));
+                g.drawImageTransformed (img, stretch.translated (-kLeverPictureWidth / 2.0f, -length), true);
             }
 
-            if (bootWarp.warped.isValid() && bootWarp.drawnArea.getWidth() > 0.0f &&
-                bootWarp.drawnArea.getHeight() > 0.0f)
             {
                 // The front lip of the boot covers the lever's lower end, so the lever enters the mouth.
                 juce::Graphics::ScopedSaveState state (g);
-                g.reduceClipRegion (
-                    juce::Rectangle<float> ((pose.holeX - 70.0f) * s, (pose.holeY + 1.0f) * s, 140.0f * s, 60.0f * s)
-                        .getSmallestIntegerContainer());
-                juce::Path lip;
-                lip.addEllipse (pose.holeX - 54.0f, pose.holeY + 2.0f - 40.0f, 108.0f, 80.0f);
-                lip.addEllipse (pose.holeX - 31.0f, pose.holeY - 3.0f - 19.0f, 62.0f, 38.0f);
-                lip.setUsingNonZeroWinding (false);
-                g.reduceClipRegion (lip, juce::AffineTransform::scale (s));
-                g.drawImage (bootWarp.picture(), bootWarp.drawnArea, juce::RectanglePlacement::stretchToFit);
+                g.reduceClipRegion (bootLipClip (pose, s).getSmallestIntegerContainer());
+                g.reduceClipRegion (bootLip (pose), juce::AffineTransform::scale (s));
+                shownBoot.paint (g);
             }
         }
     }
 
-    if (auto* shadow = skin->find ("knobshadow"); isPresent (shadow))
-        shadow->draw (g, knobShadowArea (pose, s), ps, juce::RectanglePlacement::stretchToFit);
-
-    if (auto* knob = skin->find ("knob"); isPresent (knob))
-        knob->draw (g, knobPictureArea (pose, s), ps, juce::RectanglePlacement::stretchToFit);
+    knobLayer.paint (g);
 
     const auto dot = printedDotArea (position, s);
     g.setColour (kPrintedDotColour);
@@ -123,51 +114,81 @@ void GearGate::paintStick (juce::Graphics& g)
     }
 }
 
-GearGate::BootLayer GearGate::prepareBoot (float physicalScale)
+void GearGate::updateKeptPictures (float physicalScale, const kw::DeviceGrid& grid)
 {
-    if (!isFaceMode())
-        return {};
+    const float s = (float)getWidth() / kArtWidth;
 
     auto* boot = skin->find ("boot");
     auto* weight = skin->find ("bootweight");
     auto* panel = skin->panel;
-    if (!isPresent (boot) || !isPresent (weight) || !isPresent (panel))
-        return {};
-
-    const auto& bootImage = boot->imageFor (physicalScale);
-    const auto& weightImage = weight->imageFor (physicalScale);
-    const auto& panelImage = panel->imageFor (physicalScale);
-    if (!bootImage.isValid() || !weightImage.isValid() || !panelImage.isValid())
-        return {};
-
-    const double c = (double)panelImage.getWidth() / 1536.0;
-    const auto target =
-        bootTargetArea (bootPixelOrigin (c), bootImage.getWidth(), bootImage.getHeight(), c, artScale());
-
-    // A mask of another size: the plain boot, none of which moves.
-    if (weightImage.getWidth() != bootImage.getWidth() || weightImage.getHeight() != bootImage.getHeight())
-        return {&bootImage, target, {}};
-
-    bootWarp.update (bootImage, weightImage, c, position);
-    bootWarp.drawnArea = target;
-
-    // The rows that can move, widened by a picture row each way for the resampling that draws them.
-    juce::Range<float> movingRows;
-    if (bootWarp.firstMovingRow <= bootWarp.lastMovingRow)
+    if (isPresent (boot) && isPresent (weight) && isPresent (panel) && panel->imageFor (physicalScale).isValid())
     {
-        const float rowHeight = target.getHeight() / (float)bootImage.getHeight();
-        movingRows = juce::Range<float> (target.getY() + rowHeight * (float)(bootWarp.firstMovingRow - 1),
-                                         target.getY() + rowHeight * (float)(bootWarp.lastMovingRow + 2))
-                         .getIntersectionWith ({target.getY(), target.getBottom()});
+        // The pictures' density: the face picture's pixels per art pixel.
+        const double c = (double)panel->imageFor (physicalScale).getWidth() / (double)kArtWidth;
+        shownBoot.update (boot->imageFor (physicalScale), weight->imageFor (physicalScale), c, grid, s, position);
     }
-    return {&bootWarp.picture(), target, movingRows};
+    else
+    {
+        shownBoot.clear();
+    }
+
+    const auto imageOf = [this, physicalScale] (const char* name) -> juce::Image
+    {
+        auto* entry = skin->find (name);
+        return isPresent (entry) ? entry->imageFor (physicalScale) : juce::Image();
+    };
+    const auto pose = stickPoseFrom (leverPoseFor ((double)position.x, (double)position.y));
+    // The knob is largest where the lever leans furthest toward the viewer: the middle of the bottom row.
+    const auto nearest = stickPoseFrom (leverPoseFor (0.0, 1.0));
+    knobLayer.update (imageOf ("knob"), imageOf ("knobshadow"), knobPictureArea (pose, s), knobShadowArea (pose, s),
+                      grid, knobPictureArea (nearest, s).getUnion (knobShadowArea (nearest, s)));
 }
 
-void GearGate::paintBoot (juce::Graphics& g, float physicalScale)
+void GearGate::releaseKeptPictures()
 {
-    const auto layer = prepareBoot (physicalScale);
-    if (layer.picture != nullptr)
-        g.drawImage (*layer.picture, layer.area, juce::RectanglePlacement::stretchToFit);
+    shownBoot.clear();
+    knobLayer.clear();
+}
+
+juce::RectangleList<int> GearGate::stickChangeRegions (juce::Point<float> from, juce::Point<float> to) const
+{
+    juce::RectangleList<int> regions;
+    if (!isFaceMode())
+        return regions;
+
+    const float s = (float)getWidth() / kArtWidth;
+    // Everything drawn round the stick at one position; a pixel more each way for the edges' smoothing.
+    const auto stickAt = [s] (juce::Point<float> stick)
+    {
+        const auto pose = stickPoseFrom (leverPoseFor ((double)stick.x, (double)stick.y));
+        const juce::Rectangle<float> leverPicture (0.0f, 0.0f, kLeverPictureWidth,
+                                                   pose.leverLength() + kLeverBelowMouth);
+        return leverPicture.transformedBy (leverPlacement (pose, s))
+            .getUnion (bootLipClip (pose, s))
+            .getUnion (knobShadowArea (pose, s))
+            .getUnion (knobPictureArea (pose, s))
+            .getUnion (knobFocusRingArea (pose, s))
+            .expanded (2.0f);
+    };
+    auto stick = stickAt (from).getUnion (stickAt (to));
+    if (const auto boot = shownBoot.movingArea(); from != to && !boot.isEmpty())
+        stick = stick.getUnion (boot.expanded (2.0f));
+
+    // The dot with its outline, 2 * s wide across its edge.
+    const auto dotAt = [s] (juce::Point<float> p) { return printedDotArea (p, s).expanded (s + 2.0f); };
+    const auto dot = dotAt (from).getUnion (dotAt (to)).getSmallestIntegerContainer();
+
+    // One rectangle round the stick, so that every layer JUCE draws there is drawn whole, as in a full paint.
+    const auto stickPixels = stick.getSmallestIntegerContainer();
+    if (stickPixels.intersects (dot))
+        regions.add (stickPixels.getUnion (dot));
+    else
+    {
+        regions.add (stickPixels);
+        regions.add (dot);
+    }
+    regions.clipTo (getLocalBounds());
+    return regions;
 }
 
 void GearGate::paintFlatGate (juce::Graphics& g)

@@ -8,8 +8,6 @@ namespace tarnwickui
 
 namespace
 {
-constexpr double kViewTiltRadians = 1.0471975511965976;
-
 // Column segment of the printed pattern: 0 between left and middle, 1 between middle and right.
 // Gate x outside -1..1 (a drag overshoot, a bad host value) must not index past either end.
 int columnSegment (float gateX) noexcept
@@ -73,14 +71,14 @@ LeverPose leverPoseFor (double gateX, double gateY) noexcept
     pose.knobY = tip.y;
     pose.perspective = kEyeDistance / (kLeverLength * dy * c - kLeverLength * dz * s + kEyeDistance - kRestDepth);
 
-    // Where the lever crosses the mouth plane, damped so the rubber lags the lever: less sideways,
-    // and in the bottom row only half as far sideways and 0.4 as far toward the viewer.
+    // Where the lever crosses the mouth plane, damped so the rubber lags the lever: less sideways, less toward the
+    // viewer, and in the bottom row less sideways again (the damping grows with gate y from the bar down).
     const double crossX = kMouthHeight * dx / dz + kPivotX;
-    const double sidewaysDamping = 1.0 - 0.5 * std::max (gateY, 0.0);
-    pose.holeX = sidewaysDamping * ((crossX - kPivotX) * 0.6) + kPivotX;
+    const double sidewaysDamping = 1.0 - (1.0 - kHoleTravelBottomRowSideways) * std::max (gateY, 0.0);
+    pose.holeX = sidewaysDamping * ((crossX - kPivotX) * kHoleTravelSideways) + kPivotX;
 
     const double crossY = kPivotY - (kMouthHeight * (dy / dz) * s + kMouthHeight * c);
-    const double downwardDamping = crossY > kRestHoleY ? 0.4 : 1.0;
+    const double downwardDamping = crossY > kRestHoleY ? kHoleTravelDown : kHoleTravelUp;
     pose.holeY = kRestHoleY + (crossY - kRestHoleY) * downwardDamping;
     return pose;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "FaceRig.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 // The gearstick as a small 3-D model seen from above at a fixed tilt. Everything here is in art pixels,
 // the 1536 x 1024 space of the face pictures (x right, y down); callers scale by (component width / 1536).
+// The model's numbers (pivot, lever length, tilts, the printed H) are the face's, in FaceRig.h.
 // Pure functions only: no state, no allocation, safe on any thread.
 namespace tarnwickui
 {
@@ -33,22 +36,6 @@ struct LeverPose
 extern const double kViewTiltCos; // cos 60 degrees
 extern const double kViewTiltSin; // sin 60 degrees
 extern const double kRestDepth;   // depth of the lever tip at rest
-
-constexpr double kPivotX = 671.0;
-constexpr double kPivotY = 704.0;
-constexpr double kLeverLength = 358.0;
-constexpr double kMouthHeight = 70.0;                            // along z, where the lever passes the boot's mouth
-constexpr double kEyeDistance = 1500.0;                          // viewer distance for the knob's perspective
-constexpr double kSidewaysTiltPerGateUnit = 0.31819097593108625; // 18.231 degrees
-constexpr double kForwardTiltPerGateUnit = 0.2852042530683934;   // 16.341 degrees
-constexpr double kRestHoleX = 671.0;
-constexpr double kRestHoleY = 669.0; // kPivotY - kMouthHeight * cos 60
-
-// The printed H pattern on the gate plate.
-constexpr float kPrintedGateX[3] = {958.0f, 1026.0f, 1094.0f};
-constexpr float kPrintedGateTop[3] = {664.0f, 666.0f, 671.0f};
-constexpr float kPrintedGateBottom[3] = {760.0f, 762.0f, 767.0f};
-constexpr float kPrintedBarY = 714.0f;
 
 Vec3 leverDirection (double gateX, double gateY) noexcept;
 juce::Point<double> projectToFace (Vec3 pointFromPivot) noexcept;

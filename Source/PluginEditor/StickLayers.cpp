@@ -20,26 +20,29 @@ StickPoseF stickPoseFrom (const LeverPose& pose)
 juce::Rectangle<float> knobPictureArea (const StickPoseF& pose, float s)
 {
     const float p = pose.perspective;
-    return {(pose.knobX - 117.27441f * p) * s, (pose.knobY - 116.97508f * p) * s, 236.0f * p * s, 235.0f * p * s};
+    return {(pose.knobX - kKnobAnchorX * p) * s, (pose.knobY - kKnobAnchorY * p) * s, kKnobPictureWidth * p * s,
+            kKnobPictureHeight * p * s};
 }
 
 juce::Rectangle<float> knobShadowArea (const StickPoseF& pose, float s)
 {
     const float p = pose.perspective;
-    return {(pose.knobX + 6.0f - 130.0f * p) * s, (pose.knobY + 69.4f * p - 100.0f * p) * s, 260.0f * p * s,
-            200.0f * p * s};
+    return {(pose.knobX + kShadowOffsetX - kShadowPictureWidth / 2.0f * p) * s,
+            (pose.knobY + kShadowOffsetY * p - kShadowPictureHeight / 2.0f * p) * s, kShadowPictureWidth * p * s,
+            kShadowPictureHeight * p * s};
 }
 
 juce::Rectangle<float> knobFocusRingArea (const StickPoseF& pose, float s)
 {
     const float p = pose.perspective;
-    return {(pose.knobX - 112.0f * p) * s, (pose.knobY - 112.0f * p) * s, 224.0f * p * s, 224.0f * p * s};
+    return {(pose.knobX - kKnobReach * p) * s, (pose.knobY - kKnobReach * p) * s, 2.0f * kKnobReach * p * s,
+            2.0f * kKnobReach * p * s};
 }
 
 juce::Rectangle<float> printedDotArea (juce::Point<float> stick, float s)
 {
     const auto dot = printedGatePoint (stick.x, stick.y);
-    const float r = 7.5f * s;
+    const float r = kPrintedDotRadius * s;
     return {dot.x * s - r, dot.y * s - r, 2.0f * r, 2.0f * r};
 }
 
@@ -50,8 +53,23 @@ juce::AffineTransform leverFrame (const StickPoseF& pose, float s)
         .scaled (s);
 }
 
+juce::Path bootLip (const StickPoseF& pose)
+{
+    juce::Path lip;
+    lip.addEllipse (pose.holeX - 54.0f, pose.holeY + 2.0f - 40.0f, 108.0f, 80.0f);
+    lip.addEllipse (pose.holeX - 31.0f, pose.holeY - 3.0f - 19.0f, 62.0f, 38.0f);
+    lip.setUsingNonZeroWinding (false);
+    return lip;
+}
+
+juce::Rectangle<float> bootLipClip (const StickPoseF& pose, float s)
+{
+    return {(pose.holeX - 70.0f) * s, (pose.holeY + 1.0f) * s, 140.0f * s, 60.0f * s};
+}
+
 juce::AffineTransform leverPlacement (const StickPoseF& pose, float s)
 {
-    return juce::AffineTransform::translation (-34.0f, -pose.leverLength()).followedBy (leverFrame (pose, s));
+    return juce::AffineTransform::translation (-kLeverPictureWidth / 2.0f, -pose.leverLength())
+        .followedBy (leverFrame (pose, s));
 }
 } // namespace tarnwickui

@@ -24,17 +24,22 @@ struct StickPoseF
 
 StickPoseF stickPoseFrom (const LeverPose& pose);
 
-// The knob picture (236 by 235 art pixels, anchored at (117.27441, 116.97508) within it).
+// The knob picture, its anchor on the lever's tip.
 juce::Rectangle<float> knobPictureArea (const StickPoseF& pose, float s);
-// The knob's soft shadow: 6 art pixels right (not scaled by perspective) and 69.4 down (scaled).
+// The knob's soft shadow, offset right (not scaled by perspective) and down (scaled).
 juce::Rectangle<float> knobShadowArea (const StickPoseF& pose, float s);
-// The circle of the knob's focus ring (radius 112 art pixels at perspective 1).
+// The circle of the knob's focus ring (the knob's reach, scaled by perspective).
 juce::Rectangle<float> knobFocusRingArea (const StickPoseF& pose, float s);
-// The marker dot on the printed H for a gate position (radius 7.5 art pixels).
+// The marker dot on the printed H for a gate position.
 juce::Rectangle<float> printedDotArea (juce::Point<float> stick, float s);
-// The lever picture, once scaled to 68 by (lever length + 14) art pixels, into the gate: centred on the lever,
-// from the knob anchor down to 14 art pixels below the mouth.
+// The lever picture, once scaled to kLeverPictureWidth by (lever length + kLeverBelowMouth) art pixels, into the
+// gate: centred on the lever, from the knob anchor down to kLeverBelowMouth below the mouth.
 juce::AffineTransform leverPlacement (const StickPoseF& pose, float s);
 // Rotation about the mouth (an unrotated lever points straight up), then into gate pixels.
 juce::AffineTransform leverFrame (const StickPoseF& pose, float s);
+// The boot's front lip, drawn again over the lever's lower end so that the lever enters the mouth: the ring
+// between two ellipses round the mouth (art pixels, to be filled even-odd), and the box it is clipped to (gate
+// pixels), which keeps only its front half.
+juce::Path bootLip (const StickPoseF& pose);
+juce::Rectangle<float> bootLipClip (const StickPoseF& pose, float s);
 } // namespace tarnwickui

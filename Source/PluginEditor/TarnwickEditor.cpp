@@ -9,9 +9,6 @@
 
 namespace
 {
-constexpr int kDesignWidth = 720;
-constexpr int kDesignHeight = 480;
-
 const char* const kBlendHelp = "How much of the echoes: the middle is the gear's own level, cold is none, hot is more. "
                                "The dry voice never changes.";
 const char* const kBlendFaceHelp = " On the face it is the heater slider: cold blue on the left, hot red on the right. "
@@ -25,7 +22,7 @@ TarnwickEditor::TarnwickEditor (TarnwickProcessor& processorToEdit)
 }
 
 TarnwickEditor::TarnwickEditor (TarnwickProcessor& processorToEdit, const kw::ArtSource& artSource)
-    : kw::EditorBase (processorToEdit, artSource, kDesignWidth, kDesignHeight)
+    : kw::EditorBase (processorToEdit, artSource, tarnwickui::kDesignWidth, tarnwickui::kDesignHeight)
     , processorRef (processorToEdit)
     , gearGate (processorToEdit.parameterTree, paramids::kGear)
     , blendAttachment (processorToEdit.parameterTree, paramids::kBlend, blendSlider)

@@ -32,7 +32,7 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void layoutContent (juce::Rectangle<int> content) override;
-    void updateStillLayers (kw::PhysicalImageCache* stillPicture, bool repainted) override;
+    void artCachesPurged() override;
 
     // All face pictures and the panel are present in the editor's skin.
     bool hasFaceArt() const;
@@ -88,18 +88,6 @@ private:
     bool keyboardNavigation = false;
     bool isSend = false;      // mirror of "mode" on the face: Send when its value is above 0.5
     float shownBlend = 50.0f; // mirror of "blend" (0 to 100) on the face: places the tab picture
-    // The rubber boot kept in the face picture (it moves only with the stick, and mostly not at all): what was
-    // drawn there, and the face's own pixels under the rows that move, to put back before drawing them again.
-    struct StillBoot
-    {
-        const juce::Image* picture = nullptr;
-        juce::Rectangle<float> area; // editor pixels
-        juce::Point<float> stick;
-        juce::Rectangle<int> movingPixels; // pixels of the face picture
-        juce::Image faceUnderMovingRows;
-    };
-    StillBoot stillBoot;
-    bool bootInFacePicture = true; // false: the gate draws the boot on every paint, as it does on its own
     // The fallback's painted areas in editor pixels, written by layoutContent.
     juce::Rectangle<int> panelArea, blendLabelArea, coldLabelArea, hotLabelArea, gearLabelArea;
     BlendArrowKeys blendArrowKeys{*this};

@@ -63,62 +63,17 @@ void TarnwickEditor::paint (juce::Graphics& g)
         paintFallback (g);
 }
 
-void TarnwickEditor::updateStillLayers (kw::PhysicalImageCache* stillPicture, bool repainted)
+void TarnwickEditor::artCachesPurged()
 {
-    if (!hasFace)
-        return;
-
-    // The gate leaves its boot out only while it lies in the face picture beneath it: for this paint.
-    gearGate.setBootPaintedBelow (false);
-    if (stillPicture == nullptr || !bootInFacePicture)
-        return;
-
-    const auto boot = gearGate.prepareBoot (stillPicture->getPhysicalScale() * skin.scale);
-    if (boot.picture == nullptr)
-        return;
-
-    gearGate.setBootPaintedBelow (true);
-    const auto gateOrigin = gearGate.getPosition().toFloat();
-    const auto stick = gearGate.getStickPosition();
-    const auto drawBoot = [this, &boot] (juce::Graphics& g)
-    {
-        // As the gate itself draws it, from the gate's origin.
-        g.setOrigin (gearGate.getPosition());
-        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        g.drawImage (*boot.picture, boot.area, juce::RectanglePlacement::stretchToFit);
-    };
-
-    // The boot's picture and place change only with a new density or layout, which paint the face picture afresh.
-    jassert (repainted || (stillBoot.picture == boot.picture && stillBoot.area == boot.area + gateOrigin));
-    if (repainted || stillBoot.picture != boot.picture || stillBoot.area != boot.area + gateOrigin)
-    {
-        // A fresh face picture: keep the face's pixels under the rows that move, then draw the whole boot.
-        stillBoot = {boot.picture, boot.area + gateOrigin, stick, {}, {}};
-        if (!boot.movingRows.isEmpty())
-        {
-            const juce::Rectangle<float> moving (boot.area.getX(), boot.movingRows.getStart(), boot.area.getWidth(),
-                                                 boot.movingRows.getLength());
-            stillBoot.movingPixels = stillPicture->pictureArea (moving + gateOrigin).expanded (1);
-            stillBoot.faceUnderMovingRows = stillPicture->copyOf (stillBoot.movingPixels);
-        }
-        stillPicture->paintOver (stillPicture->pictureArea (stillBoot.area).expanded (1), drawBoot);
-        return;
-    }
-
-    if (stick != stillBoot.stick && !stillBoot.movingPixels.isEmpty())
-    {
-        // Only the rows that move are drawn again, over the face's own pixels, in whole rows of the boot.
-        stillPicture->restore (stillBoot.faceUnderMovingRows, stillBoot.movingPixels.getPosition());
-        stillPicture->paintOver (stillBoot.movingPixels, drawBoot);
-        stillBoot.stick = stick;
-    }
+    // The gate's pictures at the window's pixels were made from the released ones.
+    gearGate.releaseKeptPictures();
 }
 
 void TarnwickEditor::paintFace (juce::Graphics& g)
 {
     const auto physicalScale = skin.physicalScale (g);
     const auto box = designBox();
-    const auto artScale = (float)box.getWidth() / 1536.0f;
+    const auto artScale = (float)box.getWidth() / tarnwickui::kArtWidth;
     const auto origin = box.getPosition().toFloat();
 
     const auto drawPicture = [&] (const char* name, juce::Rectangle<float> area)
@@ -136,14 +91,12 @@ void TarnwickEditor::paintFace (juce::Graphics& g)
 juce::Rectangle<float> TarnwickEditor::blendRingArea (float& cornerSize) const
 {
     const auto box = designBox();
-    return tarnwickui::heaterWellRingArea ((float)box.getWidth() / 1536.0f, box.getPosition().toFloat(), cornerSize);
+    return tarnwickui::heaterWellRingArea ((float)box.getWidth() / tarnwickui::kArtWidth, box.getPosition().toFloat(),
+                                           cornerSize);
 }
 
 void TarnwickEditor::paintOverChildren (juce::Graphics& g)
 {
-    // The boot lay in the face picture for this paint only; the gate painted on its own draws it again.
-    gearGate.setBootPaintedBelow (false);
-
     // The fallback's heater draws its own ring; on the face the ring goes round the painted well.
     if (!hasFace || !blendSlider.hasKeyboardFocus (true) || !tarnwickui::keyboardNavigationActive (blendSlider))
         return;

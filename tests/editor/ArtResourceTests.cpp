@@ -1,6 +1,8 @@
 // The embedded face: every picture decodes at its exact size and channel layout, the boot lines up with the panel,
 // and the face description carries what the editor asks for.
 #include <BinaryData.h>
+#include <PluginEditor/BootWarp.h>
+#include <PluginEditor/FaceRig.h>
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
@@ -81,10 +83,11 @@ juce::var parsedJson (const char* name)
     return juce::JSON::parse (bytes.toString());
 }
 
+// Where the face places the boot picture in the panel picture of that width.
 juce::Point<int> bootOrigin (int panelWidth)
 {
-    const double pixelsPerArtUnit = panelWidth / 1536.0;
-    return {(int)std::floor (450.0 * pixelsPerArtUnit + 1e-9), (int)std::floor (590.0 * pixelsPerArtUnit + 1e-9)};
+    const auto origin = tarnwickui::bootPixelOrigin (panelWidth / (double)tarnwickui::kArtWidth);
+    return {origin.x, origin.y};
 }
 } // namespace
 
@@ -155,10 +158,13 @@ TEST (FaceArt, BootIsThePanelUnderItAndTheWeightsMatchIt)
                                    (int)weights.getPixelAt (weights.getWidth() - 1, y).getRed()});
         EXPECT_EQ (0, borderMax) << "density " << density;
 
-        const double c = panel.getWidth() / 1536.0;
-        const auto mouth = juce::Point<int> ((int)(671.0 * c) - origin.x, (int)(669.0 * c) - origin.y);
+        const double c = panel.getWidth() / (double)tarnwickui::kArtWidth;
+        const auto mouth = juce::Point<int> ((int)(tarnwickui::kRestHoleX * c) - origin.x,
+                                             (int)(tarnwickui::kRestHoleY * c) - origin.y);
         EXPECT_EQ (255, weights.getPixelAt (mouth.x + (int)(40 * c), mouth.y + (int)(20 * c)).getRed());
-        EXPECT_EQ (0, weights.getPixelAt (mouth.x, (int)(618.0 * c) - origin.y).getRed()); // on the trim ring
+        // On the trim ring, just above where the rubber meets the face.
+        const int trim = (int)((tarnwickui::kBootUpperEdgeY - 8.0) * c) - origin.y;
+        EXPECT_EQ (0, weights.getPixelAt (mouth.x, trim).getRed());
     }
 }
 

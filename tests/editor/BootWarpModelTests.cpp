@@ -1,7 +1,7 @@
 // The boot warp as drawn is a faster form of a plain model written pixel by pixel: every pixel it writes must be the
 // model's, byte for byte, on the product's own boot at each density and on a made-up boot with alpha, at rest, in
-// every gear and partway through moves. Its opaque copy (what the gate draws for an opaque boot) must hold the same
-// colours after any sequence of moves.
+// every gear and partway through moves. Bent onto opaque three-byte pixels, as the gate keeps its boot, it must hold
+// the same colours after any sequence of moves.
 #include <BinaryData.h>
 #include <PluginEditor/BootWarp.h>
 #include <PluginEditor/LeverProjection.h>
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 using namespace tarnwickui;
@@ -182,10 +183,11 @@ TEST (BootWarpModel, BilinearPixelAgreesWithThePlainForm)
     }
 }
 
-TEST (BootWarpModel, OpaqueCopyKeepsTheColoursOfEveryWarp)
+TEST (BootWarpModel, BendingOntoOpaquePixelsKeepsTheColoursOfEveryWarp)
 {
-    // An opaque boot whose mask moves everything but the border, so that rows the lever's lean holds still
-    // (strength 0 in the bottom half of the gate) come back to the boot's own pixels after a tilt.
+    // The gate bends its opaque boot onto RGB pixels, three bytes each, over the unbent boot; the warp writes ARGB.
+    // A mask that moves everything but the border, so that rows the lever's lean holds still (strength 0 in the
+    // bottom half of the gate) come back to the boot's own pixels after a tilt.
     const auto boot = embeddedPicture ("boot", 1);
     ASSERT_FALSE (boot.hasAlphaChannel());
     const int w = boot.getWidth(), h = boot.getHeight();
@@ -194,8 +196,14 @@ TEST (BootWarpModel, OpaqueCopyKeepsTheColoursOfEveryWarp)
         for (int i = 1; i < w - 1; ++i)
             mask.setPixelAt (i, j, juce::Colour ((juce::uint8) (40 + (i * j) % 216), 0, 0));
 
-    BootWarpCache cache;
     const double c = 720.0 / 1536.0;
+    const auto weights = bootWeightsFrom (mask);
+    const auto origin = bootPixelOrigin (c);
+    const BootSource source (boot, weights, c);
+    BootRaster raster (source, (float)c, {}, {origin.x, origin.y, w, h});
+    const auto rest = boot.convertedToFormat (juce::Image::RGB);
+    auto bent = rest.createCopy();
+    const auto argb = boot.convertedToFormat (juce::Image::ARGB);
     for (const auto stick : {juce::Point<float> (-1.0f, -1.0f),
                              {-1.0f, 1.0f},
                              {0.0f, 0.0f},
@@ -205,19 +213,54 @@ TEST (BootWarpModel, OpaqueCopyKeepsTheColoursOfEveryWarp)
                              {-1.0f, -1.0f},
                              {0.0f, 1.0f}})
     {
-        cache.update (boot, mask, c, stick);
-        ASSERT_TRUE (cache.warpedOpaque.isValid());
-        ASSERT_EQ (&cache.picture(), &cache.warpedOpaque) << "an opaque boot is drawn from its opaque copy";
+        {
+            const juce::Image::BitmapData restPixels (rest, juce::Image::BitmapData::readOnly);
+            const juce::Image::BitmapData out (bent, juce::Image::BitmapData::readWrite);
+            raster.bend (source, stick, restPixels, out);
+        }
+        juce::Image warped (juce::Image::ARGB, w, h, true);
+        warpBoot (argb, weights, origin, c, stick, warped);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                ASSERT_EQ (cache.warpedOpaque.getPixelAt (x, y), cache.warped.getPixelAt (x, y))
+                ASSERT_EQ (bent.getPixelAt (x, y), warped.getPixelAt (x, y))
                     << x << ", " << y << " at " << stick.toString();
     }
+}
 
-    // A boot with alpha has no opaque copy and is drawn from the warp itself.
-    BootWarpCache withAlpha;
-    withAlpha.update (boot.convertedToFormat (juce::Image::ARGB), mask, c, {0.0f, 0.0f});
-    EXPECT_FALSE (withAlpha.warpedOpaque.isValid());
-    EXPECT_EQ (&withAlpha.picture(), &withAlpha.warped);
+TEST (BootWarpModel, EveryFormOfTheBendGivesTheSameBytes)
+{
+    // The @3x boot on the pixels of a 1050 by 700 window at display scale 2 (not the picture's own, and half a
+    // pixel off them), into RGB as the gate keeps it and into ARGB: eight pixels at a time (on a processor with
+    // AVX2) and four at a time must agree byte for byte.
+    const auto boot = embeddedPicture ("boot", 3);
+    const double c = embeddedPicture ("panel", 3).getWidth() / 1536.0;
+    const BootSource source (boot, bootWeightsFrom (embeddedPicture ("bootweight", 3)), c);
+    const float gridScale = 1050.0f / 1536.0f * 2.0f;
+    const juce::Rectangle<int> area (612, 806, 626, 590);
+    BootRaster raster (source, gridScale, {0.5f, 0.25f}, area);
+    ASSERT_FALSE (raster.movingArea().isEmpty());
+
+    for (const auto format : {juce::Image::RGB, juce::Image::ARGB})
+    {
+        juce::Image rest (format, area.getWidth(), area.getHeight(), false);
+        rest.clear (rest.getBounds(), juce::Colours::darkolivegreen);
+        auto fastest = rest.createCopy(), fourAtATime = rest.createCopy();
+        for (const auto stick : kStickPositions)
+        {
+            {
+                const juce::Image::BitmapData restPixels (rest, juce::Image::BitmapData::readOnly);
+                const juce::Image::BitmapData a (fastest, juce::Image::BitmapData::readWrite);
+                const juce::Image::BitmapData b (fourAtATime, juce::Image::BitmapData::readWrite);
+                raster.bend (source, stick, restPixels, a, BootRaster::BendForm::fastest);
+                raster.bend (source, stick, restPixels, b, BootRaster::BendForm::fourAtATime);
+            }
+            const juce::Image::BitmapData a (fastest, juce::Image::BitmapData::readOnly);
+            const juce::Image::BitmapData b (fourAtATime, juce::Image::BitmapData::readOnly);
+            for (int y = 0; y < area.getHeight(); ++y)
+                ASSERT_EQ (std::memcmp (a.getLinePointer (y), b.getLinePointer (y), (size_t)(a.pixelStride * a.width)),
+                           0)
+                    << "row " << y << " at " << stick.toString();
+        }
+    }
 }
 } // namespace

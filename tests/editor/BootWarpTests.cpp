@@ -1,5 +1,6 @@
 #include <PluginEditor/BootWarp.h>
 #include <PluginEditor/LeverProjection.h>
+#include <PluginEditor/ShownBoot.h>
 
 #include <gtest/gtest.h>
 
@@ -233,37 +234,51 @@ TEST (BootWarp, LeaningTowardTheViewerHoldsTheRubberAtTheUpperEdge)
     EXPECT_GT (differs, 0);
 }
 
-TEST (BootWarp, CacheRebuildsForANewDensityAndWarpsOnlyWhenTheStickMoves)
+// The boot the gate keeps at the window's pixels, on a grid that is the picture's own (a 720 pixel wide gate at
+// scale 1 shows the @1x picture, at scale 2 the @2x one): the warp itself, colour for colour (the kept boot is
+// opaque, so it holds the warp's stored channels). It is made again for another density, bent again in place when
+// the stick moves, and left alone while nothing changes.
+TEST (ShownBoot, IsTheWarpOnThePicturesOwnPixelsAndBendsOnlyWhenTheStickMoves)
 {
     const auto boot1 = makeBoot (217, 204);
     const auto mask1 = makeMask (217, 204);
     const auto boot2 = makeBoot (433, 407);
     const auto mask2 = makeMask (433, 407);
+    constexpr float gateArtScale = 720.0f / 1536.0f;
 
-    BootWarpCache cache;
-    cache.update (boot1, mask1, kDensity1, {-1.0f, -1.0f});
-    ASSERT_TRUE (cache.warped.isValid());
-    EXPECT_EQ (cache.originX, 210);
-    const auto* firstPixels = cache.warped.getPixelData();
+    const auto expectWarp = [] (const ShownBoot& shown, const Warp& expected)
+    {
+        const auto& picture = shown.picture();
+        ASSERT_EQ (picture.getBounds(), expected.warped.getBounds());
+        EXPECT_EQ (shown.deviceArea().getPosition(), juce::Point<int> (expected.origin.x, expected.origin.y));
+        for (int j = 0; j < picture.getHeight(); ++j)
+            for (int i = 0; i < picture.getWidth(); ++i)
+            {
+                const auto want = pixelOf (expected.warped, i, j);
+                const auto got = picture.getPixelAt (i, j);
+                ASSERT_TRUE (got.getRed() == want.getRed() && got.getGreen() == want.getGreen() &&
+                             got.getBlue() == want.getBlue())
+                    << i << ", " << j;
+            }
+    };
 
-    // Same picture, same stick: nothing is warped again (a mark left in the picture survives).
-    cache.warped.setPixelAt (0, 0, juce::Colours::magenta);
-    cache.update (boot1, mask1, kDensity1, {-1.0f, -1.0f});
-    EXPECT_EQ (cache.warped.getPixelAt (0, 0), juce::Colours::magenta);
+    ShownBoot shown;
+    shown.update (boot1, mask1, kDensity1, {1.0f, {}}, gateArtScale, {-1.0f, -1.0f});
+    expectWarp (shown, Warp (217, 204, kDensity1, {-1.0f, -1.0f}));
 
-    // The stick moved: the same picture is warped again in place.
-    cache.update (boot1, mask1, kDensity1, {-0.5f, 0.0f});
-    EXPECT_EQ (cache.warped.getPixelData(), firstPixels);
-    EXPECT_NE (cache.warped.getPixelAt (0, 0), juce::Colours::magenta);
-    EXPECT_EQ (cache.warpedX, -0.5f);
+    // Same pictures, grid and stick: nothing is bent again (a mark left on moving rubber survives).
+    auto picture = shown.picture();
+    const auto* pixels = picture.getPixelData();
+    picture.setPixelAt (108, 102, juce::Colours::magenta);
+    shown.update (boot1, mask1, kDensity1, {1.0f, {}}, gateArtScale, {-1.0f, -1.0f});
+    EXPECT_EQ (shown.picture().getPixelAt (108, 102), juce::Colours::magenta);
 
-    // A new density with the stick where it was: rebuilt and warped at once.
-    cache.update (boot2, mask2, kDensity2, {-0.5f, 0.0f});
-    EXPECT_EQ (cache.warped.getWidth(), 433);
-    EXPECT_EQ (cache.originX, 421);
-    EXPECT_EQ (cache.source, &boot2);
-    const Warp expected (433, 407, kDensity2, {-0.5f, 0.0f});
-    for (int j = 0; j < 407; j += 13)
-        for (int i = 0; i < 433; i += 7)
-            ASSERT_EQ (pixelOf (cache.warped, i, j).getNativeARGB(), pixelOf (expected.warped, i, j).getNativeARGB());
+    // The stick moved: bent again in the same picture.
+    shown.update (boot1, mask1, kDensity1, {1.0f, {}}, gateArtScale, {-0.5f, 0.0f});
+    EXPECT_EQ (shown.picture().getPixelData(), pixels);
+    expectWarp (shown, Warp (217, 204, kDensity1, {-0.5f, 0.0f}));
+
+    // A window of twice the pixels, and the @2x pictures with it, the stick where it was: made again and bent.
+    shown.update (boot2, mask2, kDensity2, {2.0f, {}}, gateArtScale, {-0.5f, 0.0f});
+    expectWarp (shown, Warp (433, 407, kDensity2, {-0.5f, 0.0f}));
 }

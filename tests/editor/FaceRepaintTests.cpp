@@ -1,7 +1,8 @@
-// The face as a window shows it while the stick moves: each tick repaints only the stick's two regions over the
-// last picture. Whatever the editor keeps between paints (the face picture at the window's pixels, the bent boot)
-// must leave those frames identical to painting the whole editor afresh, and must follow a new size, a new display
-// scale, the heater tab, the keys and a purge of the decoded pictures.
+// The face as a window shows it while the stick moves: each tick repaints only the regions the gate asks for, from
+// where the stick was last painted to where it is now, over the last picture. Those regions must hold every pixel
+// that changes, and whatever the editor keeps between paints (the face picture, the bent boot and the knob at the
+// window's pixels) must leave those frames identical to painting the whole editor afresh, and must follow a new
+// size, a new display scale, the heater tab, the keys and a purge of the decoded pictures.
 #include "FaceTestSupport.h"
 
 #include <ParameterIds.h>
@@ -25,20 +26,30 @@ juce::Image paintAll (juce::Component& editor, float scale)
     return image;
 }
 
-// What a tick of a move repaints: the stick's regions, clipped in physical pixels as a window clips them.
-void repaintStick (TarnwickEditor& editor, juce::Image& backBuffer, float scale)
+// Paints only some regions of the gate (its own pixels) over the last picture, clipped in physical pixels as a
+// window clips them.
+void repaintGateRegions (TarnwickEditor& editor,
+                         juce::Image& backBuffer,
+                         float scale,
+                         const juce::RectangleList<int>& gateRegions)
 {
-    auto& gate = Probe::gate (editor);
-    const float k = (float)gate.getWidth() / 1536.0f;
+    const auto& gate = Probe::gate (editor);
     juce::RectangleList<int> physical;
-    for (const auto& area : {tarnwickui::kStickRepaintArea, tarnwickui::kPrintedGateRepaintArea})
-        physical.add ((((area * k).getSmallestIntegerContainer() + gate.getPosition()).toFloat() * scale)
-                          .getSmallestIntegerContainer());
+    for (const auto& area : gateRegions)
+        physical.add (((area + gate.getPosition()).toFloat() * scale).getSmallestIntegerContainer());
 
     juce::LowLevelGraphicsSoftwareRenderer context (backBuffer, {}, physical);
     context.addTransform (juce::AffineTransform::scale (scale));
     juce::Graphics g (context);
     editor.paintEntireComponent (g, true);
+}
+
+// What a tick of a move repaints: the regions the gate asks for when the stick goes from `from` (where it was last
+// painted) to where it is now.
+void repaintStick (TarnwickEditor& editor, juce::Image& backBuffer, float scale, juce::Point<float> from)
+{
+    const auto& gate = Probe::gate (editor);
+    repaintGateRegions (editor, backBuffer, scale, gate.stickChangeRegions (from, gate.getStickPosition()));
 }
 
 std::string firstDifference (const juce::Image& a, const juce::Image& b)
@@ -74,13 +85,14 @@ TEST_F (FaceRepaintTest, TicksOfAMoveShowWhatAFullPaintShows)
     const juce::Point<float> path[] = {{-1.0f, -0.6f}, {-1.0f, 0.0f}, {-0.4f, 0.0f}, {0.5f, 0.0f}, {1.0f, 0.0f},
                                        {1.0f, 0.5f},   {1.0f, 1.0f},  {0.4f, 0.0f},  {0.0f, 0.7f}, {0.0f, 1.0f}};
 
-    // Each picture density, and a window of another shape than the face at a fractional display scale.
+    // Each picture density, a window of another shape than the face at a fractional display scale, and one whose
+    // face starts a quarter of a device pixel down.
     const struct
     {
         juce::Point<int> size;
         float scale;
-    } windows[] = {
-        {{720, 480}, 1.0f}, {{1050, 700}, 1.0f}, {{720, 480}, 2.0f}, {{1050, 700}, 2.0f}, {{1000, 700}, 1.5f}};
+    } windows[] = {{{720, 480}, 1.0f},  {{1050, 700}, 1.0f}, {{720, 480}, 2.0f},
+                   {{1050, 700}, 2.0f}, {{1000, 700}, 1.5f}, {{1001, 700}, 1.25f}};
 
     for (const auto [size, scale] : windows)
     {
@@ -89,42 +101,46 @@ TEST_F (FaceRepaintTest, TicksOfAMoveShowWhatAFullPaintShows)
         editor.setSize (size.x, size.y);
         Probe::gate (editor).jumpTo (-1.0f, -1.0f);
         auto screen = paintAll (editor, scale);
+        juce::Point<float> painted (-1.0f, -1.0f);
 
         for (const auto stick : path)
         {
             Probe::gate (editor).jumpTo (stick.x, stick.y);
-            repaintStick (editor, screen, scale);
+            repaintStick (editor, screen, scale, painted);
+            painted = stick;
             ASSERT_EQ (firstDifference (screen, freshPicture (size, scale, stick)), "") << stick.toString();
         }
     }
 }
 
-TEST_F (FaceRepaintTest, BootKeptInTheFacePictureLooksAsTheGateDrawsIt)
+TEST_F (FaceRepaintTest, TicksThatComeFasterThanPaintsShowTheLastPosition)
 {
-    // The editor keeps the boot in its face picture and redraws only its moving rows; the gate on its own draws
-    // the whole boot every time. Over a move, at each density, both must give the same pixels.
-    const juce::Point<float> path[] = {{0.0f, 0.0f}, {-1.0f, -1.0f}, {-1.0f, 0.0f}, {1.0f, 0.0f},
-                                       {1.0f, 0.6f}, {1.0f, 1.0f},   {0.0f, 1.0f}};
-    for (const float scale : {1.0f, 2.0f, 2.9f})
+    // A busy window paints once for several ticks: the regions of each tick reach back to where the stick was last
+    // painted, and together they cover every pixel between that and where it is now.
+    const juce::Point<float> ticks[] = {{-1.0f, -0.6f}, {-1.0f, 0.0f}, {-0.2f, 0.0f}, {0.6f, 0.0f},
+                                        {1.0f, 0.0f},   {1.0f, 0.7f},  {1.0f, 1.0f}};
+    for (const float scale : {1.0f, 2.0f})
     {
         SCOPED_TRACE ("scale " + juce::String (scale));
-        TarnwickEditor kept (processor), drawnByTheGate (processor);
-        Probe::keepBootInFacePicture (drawnByTheGate, false);
-        for (auto* e : {&kept, &drawnByTheGate})
-            e->setSize (720, 480);
-        auto keptScreen = paintAll (kept, scale);
-        auto gateScreen = paintAll (drawnByTheGate, scale);
-        ASSERT_EQ (firstDifference (keptScreen, gateScreen), "");
+        TarnwickEditor editor (processor);
+        editor.setSize (1050, 700);
+        auto& gate = Probe::gate (editor);
+        gate.jumpTo (-1.0f, -1.0f);
+        auto screen = paintAll (editor, scale);
+        juce::Point<float> painted (-1.0f, -1.0f);
 
-        for (const auto stick : path)
+        for (size_t i = 0; i < std::size (ticks); i += 3)
         {
-            for (auto* e : {&kept, &drawnByTheGate})
-                Probe::gate (*e).jumpTo (stick.x, stick.y);
-            repaintStick (kept, keptScreen, scale);
-            repaintStick (drawnByTheGate, gateScreen, scale);
-            ASSERT_EQ (firstDifference (keptScreen, gateScreen), "") << stick.toString();
-            ASSERT_EQ (firstDifference (paintAll (kept, scale), paintAll (drawnByTheGate, scale)), "")
-                << stick.toString();
+            // Up to three ticks, then one paint of all their regions.
+            juce::RectangleList<int> regions;
+            for (size_t t = i; t < std::min (i + 3, std::size (ticks)); ++t)
+            {
+                gate.jumpTo (ticks[t].x, ticks[t].y);
+                regions.add (gate.stickChangeRegions (painted, ticks[t]));
+            }
+            repaintGateRegions (editor, screen, scale, regions);
+            painted = gate.getStickPosition();
+            ASSERT_EQ (firstDifference (screen, freshPicture ({1050, 700}, scale, painted)), "") << painted.toString();
         }
     }
 }

@@ -22,7 +22,6 @@ struct TarnwickEditorProbe
     static bool isSend (const TarnwickEditor& e) { return e.isSend; }
     static float shownBlend (const TarnwickEditor& e) { return e.shownBlend; }
     static juce::Rectangle<int> panelArea (const TarnwickEditor& e) { return e.panelArea; }
-    static void keepBootInFacePicture (TarnwickEditor& e, bool keep) { e.bootInFacePicture = keep; }
 };
 
 namespace facetest

@@ -134,6 +134,77 @@ TEST_F (FaceGate, AMoveToWhereTheKnobIsCompletesAtOnceEvenWithoutArea)
     EXPECT_EQ (host.gestureEnds, 1);
 }
 
+// What a component asks to repaint, caught where a cached image of it would be told.
+struct RepaintRecorder : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        everything = true;
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    juce::RectangleList<int> areas;
+    bool everything = false;
+};
+
+bool sameArea (const juce::RectangleList<int>& a, const juce::RectangleList<int>& b)
+{
+    for (const auto& r : a)
+        if (!b.containsRectangle (r))
+            return false;
+    for (const auto& r : b)
+        if (!a.containsRectangle (r))
+            return false;
+    return true;
+}
+
+TEST_F (FaceGate, EachTickRepaintsWhatChangedSinceTheStickWasLastPainted)
+{
+    layOut (720);
+    gate.setVisible (true);
+    const auto paint = [this]
+    {
+        juce::Image image (juce::Image::RGB, 720, 480, true);
+        juce::Graphics g (image);
+        gate.paintEntireComponent (g, false);
+    };
+    const auto recordTick = [this] (double fraction)
+    {
+        auto* recorder = new RepaintRecorder; // the gate owns it
+        gate.setCachedComponentImage (recorder);
+        recorder->everything = false; // taking the recorder on repaints the whole gate once
+        Probe::tickAt (gate, fraction);
+        const auto areas = recorder->areas;
+        EXPECT_FALSE (recorder->everything);
+        gate.setCachedComponentImage (nullptr);
+        return areas;
+    };
+
+    paint(); // the stick is shown in N
+    gate.moveTo (kGateX[1], kGateY[1], 1);
+    const auto first = recordTick (0.3);
+    const auto atFirst = gate.getStickPosition();
+    EXPECT_TRUE (sameArea (first, gate.stickChangeRegions ({0.0f, 0.0f}, atFirst)));
+
+    // No paint came between the ticks: the window still shows N, and the next tick reaches back to it.
+    const auto second = recordTick (0.6);
+    const auto atSecond = gate.getStickPosition();
+    EXPECT_TRUE (sameArea (second, gate.stickChangeRegions ({0.0f, 0.0f}, atSecond)));
+
+    paint();
+    const auto third = recordTick (0.9);
+    EXPECT_TRUE (sameArea (third, gate.stickChangeRegions (atSecond, gate.getStickPosition())));
+    EXPECT_FALSE (third.containsRectangle (gate.stickChangeRegions ({0.0f, 0.0f}, atFirst).getBounds()))
+        << "what N covered is not painted again";
+}
+
 TEST_F (FaceGate, LetsClicksOnTheLogoThrough)
 {
     layOut (720);
@@ -160,7 +231,7 @@ TEST_F (FaceGate, GrabRadiusFollowsTheKnobsPerspective)
     EXPECT_FALSE (gate.isDragging());
 }
 
-TEST (FaceGatePainting, DrawsBootKnobAndMarkerAndRewarpsOnlyForANewDensity)
+TEST (FaceGatePainting, DrawsBootKnobAndMarkerAndKeepsTheBootUntilTheDensityChanges)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     GearTestProcessor processor;
@@ -179,10 +250,9 @@ TEST (FaceGatePainting, DrawsBootKnobAndMarkerAndRewarpsOnlyForANewDensity)
     EXPECT_EQ (at1x.getPixelAt (315, 246), juce::Colours::blue) << "the knob at rest";
     EXPECT_EQ (at1x.getPixelAt (230, 450), juce::Colours::green) << "the boot, away from the lever";
 
-    const auto& cache = Probe::bootWarp (gate);
-    EXPECT_DOUBLE_EQ (cache.pixelsPerArtUnit, 720.0 / 1536.0);
-    EXPECT_EQ (cache.warpedX, 0.0f);
-    const auto* at1xPicture = cache.source;
+    // The boot is kept at the window's pixels: at scale 1 those of the @1x picture.
+    const auto& boot = Probe::shownBoot (gate);
+    EXPECT_EQ (boot.picture().getWidth(), 217);
 
     auto paintAt2x = [&gate]
     {
@@ -194,19 +264,16 @@ TEST (FaceGatePainting, DrawsBootKnobAndMarkerAndRewarpsOnlyForANewDensity)
     };
 
     paintAt2x();
-    EXPECT_DOUBLE_EQ (cache.pixelsPerArtUnit, 1440.0 / 1536.0) << "a new density rebuilds the cache";
-    EXPECT_NE (cache.source, at1xPicture);
-    EXPECT_EQ (cache.warped.getWidth(), 433);
-    const auto* warpedPixels = cache.warped.getPixelData();
+    EXPECT_EQ (boot.picture().getWidth(), 433) << "a new density makes it again";
+    const auto* keptPixels = boot.picture().getPixelData();
 
     paintAt2x();
-    EXPECT_EQ (cache.warped.getPixelData(), warpedPixels) << "same density, same stick: the cached picture is drawn";
+    EXPECT_EQ (boot.picture().getPixelData(), keptPixels) << "same density, same stick: the kept picture is drawn";
 
     gate.keyPressed (juce::KeyPress ('3', {}, '3'));
     Probe::finishMove (gate);
     const auto moved = paintAt2x();
-    EXPECT_EQ (cache.warped.getPixelData(), warpedPixels) << "a moved stick warps again into the same picture";
-    EXPECT_EQ (cache.warpedY, -1.0f);
+    EXPECT_EQ (boot.picture().getPixelData(), keptPixels) << "a moved stick bends the boot in the same picture";
     EXPECT_EQ (moved.getPixelAt (962, 624).getPixelARGB().getNativeARGB(), 0xffd42a1eu)
         << "the marker at gear 3's end of the printed H, art (1026, 666)";
 }

@@ -15,7 +15,7 @@ struct GearGateProbe
     static float segmentLength (const GearGate& g, int i) { return g.segmentLengths[i]; }
     static size_t pathSampleCount (const GearGate& g) { return g.pathSamples.size(); }
     static juce::Point<float> dragTarget (const GearGate& g) { return g.dragTarget; }
-    static const BootWarpCache& bootWarp (const GearGate& g) { return g.bootWarp; }
+    static const ShownBoot& shownBoot (const GearGate& g) { return g.shownBoot; }
 
     // Runs the move under way to its end, as the first tick after its duration would (a microsecond after it,
     // so that adding and taking away the start time cannot round the elapsed time below the duration).

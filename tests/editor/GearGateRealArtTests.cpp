@@ -8,17 +8,9 @@
 
 using namespace tarnwickui;
 
-namespace
-{
-juce::PixelARGB pixelOf (const juce::Image& image, int x, int y)
-{
-    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
-    return *reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (x, y));
-}
-} // namespace
-
-// With the product's own boot and mask: at rest the bent boot is the boot picture itself, made opaque only where
-// the rubber can move, at every density the face is drawn in.
+// With the product's own boot and mask: at rest the boot the gate keeps at the window's pixels is the boot picture
+// itself, pixel for pixel, whenever the window's pixels are the picture's own (a 720 pixel wide gate at scale 1, 2
+// and 3, one for each density), the rubber round the mouth bent to exactly where it lies.
 TEST (GearGateWithProductArt, NeutralBootMatchesThePicture)
 {
     juce::ScopedJuceInitialiser_GUI gui;
@@ -42,25 +34,17 @@ TEST (GearGateWithProductArt, NeutralBootMatchesThePicture)
             gate.paintEntireComponent (g, false);
         }
 
-        const auto& cache = GearGateProbe::bootWarp (gate);
-        const auto& boot = *cache.source;
-        ASSERT_TRUE (cache.warped.isValid()) << scale;
-        ASSERT_EQ (cache.warped.getBounds(), boot.getBounds());
+        const auto& shown = GearGateProbe::shownBoot (gate);
+        const auto& boot = skin.find ("boot")->imageAt ((int)scale);
+        ASSERT_TRUE (shown.picture().isValid()) << scale;
+        ASSERT_EQ (shown.picture().getBounds(), boot.getBounds()) << scale;
+        const auto origin = bootPixelOrigin ((double)scale * 720.0 / 1536.0);
+        EXPECT_EQ (shown.deviceArea().getPosition(), juce::Point<int> (origin.x, origin.y)) << scale;
 
-        const auto original = boot.convertedToFormat (juce::Image::ARGB);
-        int moving = 0;
         for (int j = 0; j < boot.getHeight(); ++j)
             for (int i = 0; i < boot.getWidth(); ++i)
-            {
-                const auto in = pixelOf (original, i, j);
-                const auto out = pixelOf (cache.warped, i, j);
-                const bool moves = cache.weights[(size_t)(j * boot.getWidth() + i)] > 0.0f;
-                moving += moves ? 1 : 0;
-                ASSERT_EQ (out.getRed(), in.getRed()) << scale << ": " << i << ", " << j;
-                ASSERT_EQ (out.getGreen(), in.getGreen()) << scale << ": " << i << ", " << j;
-                ASSERT_EQ (out.getBlue(), in.getBlue()) << scale << ": " << i << ", " << j;
-                ASSERT_EQ (out.getAlpha(), moves ? 255 : in.getAlpha()) << scale << ": " << i << ", " << j;
-            }
-        EXPECT_GT (moving, 0) << "the mask lets some rubber move";
+                ASSERT_EQ (shown.picture().getPixelAt (i, j), boot.getPixelAt (i, j))
+                    << scale << ": " << i << ", " << j;
+        EXPECT_FALSE (shown.movingArea().isEmpty()) << "the mask lets some rubber move";
     }
 }

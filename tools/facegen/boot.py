@@ -7,11 +7,11 @@ broad in front and crowded behind. Shading is computed per pixel from a height f
 import numpy as np
 
 from canvas import noise, smoothstep
+# Art space: the rubber's base ellipse (its top edge, art y 626, is where it meets the panel), the mouth's rolled lip
+# and the dark hole the lever enters.
+from rig import (BASE_CX, BASE_CY, BASE_RX, BASE_RY, HOLE_CX, HOLE_CY, HOLE_RX, HOLE_RY, MOUTH_CX, MOUTH_CY,
+                 MOUTH_RX, MOUTH_RY)
 
-# Art space. The rubber meets the panel along the base ellipse, whose top edge is art y 626.
-BASE_CX, BASE_CY, BASE_RX, BASE_RY = 671.0, 800.0, 188.0, 174.0
-MOUTH_CX, MOUTH_CY, MOUTH_RX, MOUTH_RY = 671.0, 671.0, 50.0, 36.0   # outer edge of the mouth's rolled lip
-HOLE_CX, HOLE_CY, HOLE_RX, HOLE_RY = 671.0, 669.0, 29.0, 19.0       # the dark hole the lever enters
 TRIM_WIDTH = 14.0
 FOLDS = 5
 

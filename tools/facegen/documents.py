@@ -1,10 +1,15 @@
-"""The face description documents: art.json (this face), common.json (kit defaults) and charset.json (for artists)."""
+"""The face description documents: art.json (this face), common.json (kit defaults) and charset.json (for artists).
+
+Plain Python (no drawing library), so the documents can be checked anywhere:
+    tools/facegen/documents.py check [REPO]    # exit status 1, naming the file, if a stored document is not what
+                                               # this writes (REPO defaults to this checkout)
+"""
 
 import json
+import os
+import sys
 
-import boot
-import panel
-import parts
+import rig
 
 GLYPHS_ORDER = "0123456789.-+% ABCDEFGHIJKLMNOPQRSTUVWXYZ"
 
@@ -13,53 +18,59 @@ def _dump(document):
     return json.dumps(document, indent=2, ensure_ascii=True) + "\n"
 
 
+def _design(art_area):
+    """An art-space rectangle in design pixels, to two decimals."""
+    return [round(v * rig.DESIGN_W / rig.ART_W, 2) for v in art_area]
+
+
 def art_json():
+    print_area = lambda label: [*rig.PRINT_AREAS[label], rig.PRINT_SIZE, rig.PRINT_SIZE]
     layout = {
-        "content": [0, 0, 720, 480],
-        "logo": [670, 430, 44, 44],
-        "blend": [89.06, 51.56, 288.28, 70.31],
-        "insert": [416.25, 54.38, 57.19, 72.19],
-        "send": [496.88, 54.38, 57.19, 72.19],
-        "print1": [432.19, 283.12, 33.75, 33.75],
-        "print3": [463.59, 285.47, 33.75, 33.75],
-        "print5": [495.47, 286.88, 33.75, 33.75],
-        "print2": [430.78, 353.44, 33.75, 33.75],
-        "print4": [462.19, 355.78, 33.75, 33.75],
-        "printR": [497.34, 356.72, 33.75, 33.75],
-        "printN": [464.06, 319.69, 33.75, 33.75],
+        "content": [0, 0, rig.DESIGN_W, rig.DESIGN_H],
+        "logo": list(rig.LOGO_AREA),
+        "blend": _design(rig.BLEND_AREA),
+        "insert": _design(rig.KEY_AREAS[0]),
+        "send": _design(rig.KEY_AREAS[1]),
+        **{"print" + label: print_area(label) for label in ("1", "3", "5", "2", "4", "R", "N")},
     }
-    rig = {
-        "space": {"width": 1536, "height": 1024, "note": "art pixels; design pixels are art pixels x 720/1536"},
-        "lever": {"pivot": [671, 704], "length": 358, "mouthHeight": 70, "eyeDistance": 1500,
-                  "viewTiltDegrees": 60, "sidewaysTiltDegreesPerGateUnit": 18.231,
-                  "forwardTiltDegreesPerGateUnit": 16.341, "restKnob": [671, 525], "restMouth": [671, 669],
-                  "holeTravel": {"sideways": 0.6, "up": 1.0, "down": 0.4, "bottomRowSideways": 0.5},
-                  "pictureWidth": 68, "extendsBelowMouth": 14},
-        "boot": {"origin": [450, 590], "mouthInBoot": [221, 79], "upperEdgeY": 626,
-                 "baseEllipse": [boot.BASE_CX, boot.BASE_CY, boot.BASE_RX, boot.BASE_RY],
-                 "hole": [boot.HOLE_CX, boot.HOLE_CY, boot.HOLE_RX, boot.HOLE_RY],
+    rig_document = {
+        "space": {"width": rig.ART_W, "height": rig.ART_H,
+                  "note": f"art pixels; design pixels are art pixels x {rig.DESIGN_W}/{rig.ART_W}"},
+        "lever": {"pivot": list(rig.PIVOT), "length": rig.LEVER_LENGTH, "mouthHeight": rig.MOUTH_HEIGHT,
+                  "eyeDistance": rig.EYE_DISTANCE, "viewTiltDegrees": rig.VIEW_TILT_DEGREES,
+                  "sidewaysTiltDegreesPerGateUnit": rig.SIDEWAYS_TILT_DEGREES,
+                  "forwardTiltDegreesPerGateUnit": rig.FORWARD_TILT_DEGREES, "restKnob": list(rig.REST_KNOB),
+                  "restMouth": list(rig.REST_MOUTH), "holeTravel": dict(rig.HOLE_TRAVEL),
+                  "pictureWidth": int(rig.LEVER_ART[0]), "extendsBelowMouth": rig.LEVER_BELOW_MOUTH},
+        "boot": {"origin": list(rig.BOOT_ORIGIN), "mouthInBoot": list(rig.MOUTH_IN_BOOT),
+                 "upperEdgeY": rig.BOOT_UPPER_EDGE_Y,
+                 "baseEllipse": [rig.BASE_CX, rig.BASE_CY, rig.BASE_RX, rig.BASE_RY],
+                 "hole": [rig.HOLE_CX, rig.HOLE_CY, rig.HOLE_RX, rig.HOLE_RY],
                  "weight": "bootweight red channel: 0 at the trim and the picture's edges, 255 over the folds round the mouth"},
-        "printedGate": {"columnsX": list(panel.GATE_X), "topY": list(panel.GATE_TOP),
-                        "bottomY": list(panel.GATE_BOTTOM), "barY": panel.GATE_BAR, "markerRadius": 7.5,
-                        "grooveWidth": 19, "plate": list(panel.GATE_PLATE),
-                        "hitCircles": {k: [round(v * 1536 / 720, 2) for v in layout[k]] for k in
+        "printedGate": {"columnsX": list(rig.GATE_X), "topY": list(rig.GATE_TOP),
+                        "bottomY": list(rig.GATE_BOTTOM), "barY": rig.GATE_BAR, "markerRadius": rig.MARKER_RADIUS,
+                        "grooveWidth": rig.GROOVE_WIDTH, "plate": list(rig.GATE_PLATE),
+                        "hitCircles": {k: [round(v * rig.ART_W / rig.DESIGN_W, 2) for v in layout[k]] for k in
                                        ("print1", "print3", "print5", "print2", "print4", "printR", "printN")}},
-        "keys": {"insert": list(panel.KEY_AREAS[0]), "send": list(panel.KEY_AREAS[1])},
-        "tab": {"size": list(parts.TAB_ART), "top": 128, "centreLineFromLeft": parts.TAB_CENTRE,
-                "travelX": [panel.TRACK_LEFT, panel.TRACK_RIGHT]},
-        "knob": {"size": list(parts.KNOB_ART), "anchor": list(parts.KNOB_ANCHOR), "radius": parts.KNOB_RADIUS},
-        "knobShadow": {"size": list(parts.SHADOW_ART), "offsetX": 6, "offsetYTimesPerspective": 69.4},
-        "logo": {"centre": [round(v, 3) for v in panel.LOGO_CENTRE], "radius": round(panel.LOGO_RADIUS, 3)},
+        "keys": {"insert": list(rig.KEY_AREAS[0]), "send": list(rig.KEY_AREAS[1])},
+        "tab": {"size": list(rig.TAB_ART), "top": rig.TAB_TOP, "centreLineFromLeft": rig.TAB_CENTRE,
+                "travelX": [rig.TRACK_LEFT, rig.TRACK_RIGHT]},
+        "heater": {"well": list(rig.HEATER_RECESS), "wellCorner": rig.HEATER_RECESS_CORNER,
+                   "blendSlider": list(rig.BLEND_AREA)},
+        "knob": {"size": list(rig.KNOB_ART), "anchor": list(rig.KNOB_ANCHOR), "radius": rig.KNOB_RADIUS},
+        "knobShadow": {"size": list(rig.SHADOW_ART), "offsetX": rig.SHADOW_OFFSET[0],
+                       "offsetYTimesPerspective": rig.SHADOW_OFFSET[1]},
+        "logo": {"centre": [round(v, 3) for v in rig.LOGO_CENTRE], "radius": round(rig.LOGO_RADIUS, 3)},
     }
     return _dump({
         "_comment": [
             "Tarnwick's face: the centre console of a touring car, drawn by tools/facegen (do not edit by hand).",
-            "layout: named areas in design pixels (720 x 480), x, y, width, height.",
-            "rig: the geometry the pictures were drawn to, in art pixels (1536 x 1024); for reference only.",
+            f"layout: named areas in design pixels ({rig.DESIGN_W} x {rig.DESIGN_H}), x, y, width, height.",
+            f"rig: the geometry the pictures were drawn to, in art pixels ({rig.ART_W} x {rig.ART_H}); for reference only.",
         ],
-        "design": {"width": 720, "height": 480},
+        "design": {"width": rig.DESIGN_W, "height": rig.DESIGN_H},
         "layout": layout,
-        "rig": rig,
+        "rig": rig_document,
     })
 
 
@@ -94,3 +105,28 @@ def charset_json():
             ],
         }],
     })
+
+
+def documents(root):
+    """Each document's path under root with the text this module writes for it."""
+    return ((os.path.join(root, "art", "art.json"), art_json()),
+            (os.path.join(root, "common", "art", "common.json"), common_json()),
+            (os.path.join(root, "common", "art", "charset.json"), charset_json()))
+
+
+def check(root):
+    stale = []
+    for path, text in documents(root):
+        with open(path, encoding="utf-8") as f:
+            if f.read() != text:
+                stale.append(path)
+    for path in stale:
+        print(f"{path} is not what tools/facegen/documents.py writes: run tools/facegen/generate.py")
+    return 1 if stale else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) not in (2, 3) or sys.argv[1] != "check":
+        sys.exit("usage: documents.py check [REPO]")
+    here = os.path.dirname(os.path.abspath(__file__))
+    sys.exit(check(os.path.abspath(sys.argv[2] if len(sys.argv) == 3 else os.path.join(here, "..", ".."))))

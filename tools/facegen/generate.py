@@ -20,6 +20,7 @@ import panel  # noqa: E402
 import parts  # noqa: E402
 from canvas import FONT  # noqa: E402
 from pngfile import write_png  # noqa: E402
+from rig import ART_W, BOOT_ORIGIN  # noqa: E402
 
 import numpy as np  # noqa: E402
 
@@ -40,8 +41,8 @@ KIT_PICTURES = ("logo",)   # the maker's badge belongs with the kit's shared art
 
 
 def boot_origin(panel_width):
-    c = panel_width / 1536.0
-    return int(np.floor(450 * c + 1e-9)), int(np.floor(590 * c + 1e-9))
+    c = panel_width / float(ART_W)
+    return int(np.floor(BOOT_ORIGIN[0] * c + 1e-9)), int(np.floor(BOOT_ORIGIN[1] * c + 1e-9))
 
 
 def face_pictures(density):
@@ -53,7 +54,7 @@ def face_pictures(density):
     crop = rgb[oy:oy + bh, ox:ox + bw]
     assert crop.shape == (bh, bw, 3), "boot picture must lie inside the panel"
 
-    c = cv.w / 1536.0
+    c = cv.w / float(ART_W)
     xs = (ox + np.arange(bw) + 0.5) / c
     ys = (oy + np.arange(bh) + 0.5) / c
     X, Y = np.meshgrid(xs, ys)
@@ -96,9 +97,7 @@ def main():
         for name, density, pixels in loose:
             write_png(picture_path(name, density), pixels)
 
-    for path, text in ((os.path.join(art_dir, "art.json"), documents.art_json()),
-                       (os.path.join(kit_dir, "common.json"), documents.common_json()),
-                       (os.path.join(kit_dir, "charset.json"), documents.charset_json())):
+    for path, text in documents.documents(root):
         with open(path, "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
 

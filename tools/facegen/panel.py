@@ -7,33 +7,15 @@ import numpy as np
 
 import boot
 from canvas import Canvas, blur, colour, gradient, noise, rounded, smoothstep, upsampled
-
-ART_W, ART_H = 1536, 1024
+from rig import (ART_H, ART_W, DESIGN_H, DESIGN_TO_ART, DESIGN_W, GATE_BAR, GATE_BOTTOM, GATE_PLATE, GATE_TOP, GATE_X,
+                 GROOVE_WIDTH, HEATER_RECESS, HEATER_RECESS_CORNER, KEY_AREAS, LOGO_CENTRE, LOGO_RADIUS, PRINT_AREAS,
+                 PRINT_SIZE, TRACK_LEFT, TRACK_RIGHT)
 
 BACKGROUND = 0x1F1D1B
 IVORY = 0xF2E9DC
 SECONDARY = 0x9A918A
 COLD, WARM, HOT = 0x3D7FD9, 0xD9C9A8, 0xE0442E
 
-# Art-space geometry shared with the face's code.
-GATE_X = (958.0, 1026.0, 1094.0)
-GATE_TOP = (664.0, 666.0, 671.0)
-GATE_BOTTOM = (760.0, 762.0, 767.0)
-GATE_BAR = 714.0
-TRACK_LEFT, TRACK_RIGHT = 232.0, 763.0
-KEY_AREAS = ((888.0, 116.0, 122.0, 154.0), (1060.0, 116.0, 122.0, 154.0))
-LOGO_CENTRE = ((670 + 22) * ART_W / 720.0, (430 + 22) * ART_W / 720.0)
-LOGO_RADIUS = 22 * ART_W / 720.0
-
-DESIGN_TO_ART = ART_W / 720.0
-PRINT_AREAS = {  # design pixels, as in the face description
-    "1": (432.19, 283.12), "3": (463.59, 285.47), "5": (495.47, 286.88),
-    "2": (430.78, 353.44), "4": (462.19, 355.78), "R": (497.34, 356.72),
-}
-PRINT_SIZE = 33.75
-
-GATE_PLATE = (900.0, 588.0, 252.0, 258.0)
-HEATER_RECESS = (182.0, 118.0, 630.0, 154.0)
 KEY_BANK = (870.0, 100.0, 330.0, 186.0)
 
 
@@ -165,7 +147,7 @@ def _console_pad(cv):
 def _heater(cv):
     c = cv.ctx
     x, y, w, h = HEATER_RECESS
-    recess = lambda ctx: rounded(ctx, x, y, w, h, 22)
+    recess = lambda ctx: rounded(ctx, x, y, w, h, HEATER_RECESS_CORNER)
     recess(c)
     c.set_source(gradient(x, y, x, y + h, [(0, colour(0x1A1816)), (1, colour(0x201D1B))]))
     c.fill()
@@ -281,7 +263,7 @@ def _gate_plate(cv):
     _bevel(cv, lambda ctx: rounded(ctx, x + 1.2, y + 1.2, w - 2.4, h - 2.4, 25), 2.4, 0.75, 0.5, GATE_PLATE)
 
     # The engraved H: a lit lower-right lip, a shadowed upper-left wall, a dark floor.
-    groove = 19.0
+    groove = float(GROOVE_WIDTH)
     c.set_line_cap(cairo.LINE_CAP_ROUND)
     c.set_line_join(cairo.LINE_JOIN_ROUND)
     for dx, dy, width, rgba in ((1.3, 1.5, groove + 1.0, (1, 1, 1, 0.6)), (-0.9, -1.0, groove, (0, 0, 0, 0.45)),
@@ -351,7 +333,7 @@ def _logo_seat(cv):
 
 
 def draw(density):
-    cv = Canvas(720 * density, 480 * density, ART_W, ART_H)
+    cv = Canvas(DESIGN_W * density, DESIGN_H * density, ART_W, ART_H)
     _enamel(cv)
     _console_pad(cv)
     _heater(cv)

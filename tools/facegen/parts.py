@@ -9,17 +9,13 @@ import cairo
 import numpy as np
 
 from canvas import Canvas, colour, gradient, rounded, smoothstep
+from rig import KNOB_ANCHOR, KNOB_ART, KNOB_RADIUS, LEVER_ART, SHADOW_ART, TAB_ART, TAB_CENTRE
 
 LIGHT = np.array([-0.48, -0.62, 0.62]); LIGHT /= np.linalg.norm(LIGHT)
 HALF = LIGHT + np.array([0.0, 0.0, 1.0]); HALF /= np.linalg.norm(HALF)
 IVORY = np.array([0.96, 0.905, 0.78])
 ORANGE = 0xFF7A3D
 
-KNOB_ART = (236.0, 235.0)
-KNOB_ANCHOR = (117.27441, 116.97508)
-KNOB_RADIUS = 110.0
-SHADOW_ART = (260.0, 200.0)
-LEVER_ART = (68.0, 77.0)
 LEVER_RADIUS = 18.0
 # The face stretches the lever picture from the knob to 14 art pixels below the boot's mouth: 71 to 230 art pixels
 # in all, depending on the gear. Over the picture's last LEVER_END_FADE art pixels (so over the same share of
@@ -27,8 +23,6 @@ LEVER_RADIUS = 18.0
 # square. In gears 2 and R, the shortest lever whose end shows, the fade covers the 14 pixels below the mouth; in
 # gears 1 and 5 it begins 13 pixels above the mouth, where the face's shading already darkens the rod.
 LEVER_END_FADE = 9.0
-TAB_ART = (70.0, 122.0)
-TAB_CENTRE = 40.0
 KEY_ART = (122.0, 154.0)
 LOGO_ART = 94.0
 
