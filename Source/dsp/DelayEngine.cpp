@@ -1,7 +1,9 @@
 #include "DelayEngine.h"
 
+#include "FilterChainPair.h"
 #include "Rounding.h"
 #include "SampleRuns.h"
+#include "SingerFollower.h"
 #include "SpanKernels.h"
 
 #include <algorithm>
@@ -273,68 +275,26 @@ void DelayEngine::gatherHistory (int64_t first, int count, float* out) const
     }
 }
 
-namespace
-{
-// One step of the singer-level follower, its state held by the caller's loop.
-struct FollowerStep
-{
-    float peakDb, envelope;
-    const float decay, attack, release;
-
-    float operator() (float levelDb)
-    {
-        // The peak jumps up at once, falls by decay per sample, never below -70 dB. (The floor joins the level
-        // first: the same maximum, one step less from one sample's peak to the next.)
-        peakDb = std::max (peakDb - decay, std::max (levelDb, -70.0f));
-
-        const float presence = std::clamp ((levelDb - (peakDb - 30.0f)) / 18.0f, 0.0f, 1.0f);
-        const float attacked = envelope + (presence - envelope) * attack;
-        const float released = std::max (envelope - release, presence);
-        envelope = presence > envelope ? attacked : released;
-        return envelope;
-    }
-};
-} // namespace
-
 void DelayEngine::followSingerAndFilter (float* levelsToEnvelopes, EchoVoice* voice, int count)
 {
-    // The follower's state and the filters' stay in locals over the span, so each step waits only on its own
-    // last one, and the two kinds of step overlap.
-    FollowerStep follow{singerPeakDb, singerEnvelope, peakDecayPerSample, attackCoefficient, releasePerSample};
+    // The follower and the filters each wait on their own last step: in one loop the processor overlaps them.
+    SingerFollower follower{singerPeakDb, singerEnvelope, peakDecayPerSample, attackCoefficient, releasePerSample};
+    float* const e = levelsToEnvelopes;
+    const auto follow = [&follower, e] (int j) { e[j] = follower.step (e[j]); };
     if (voice == nullptr)
     {
         for (int j = 0; j < count; ++j)
-            levelsToEnvelopes[j] = follow (levelsToEnvelopes[j]);
+            follow (j);
     }
     else
     {
         auto& work = spanOf (*voice);
-        float* const a = work.left;
-        Biquad highPassA = voice->highPass[0], lowPassA = voice->lowPass[0];
         if (usesBothFilterChains (*voice))
-        {
-            float* const b = work.pairRight;
-            Biquad highPassB = voice->highPass[1], lowPassB = voice->lowPass[1];
-            for (int j = 0; j < count; ++j)
-            {
-                levelsToEnvelopes[j] = follow (levelsToEnvelopes[j]);
-                a[j] = lowPassA.process (highPassA.process (a[j]));
-                b[j] = lowPassB.process (highPassB.process (b[j]));
-            }
-            voice->highPass[1] = highPassB;
-            voice->lowPass[1] = lowPassB;
-        }
+            FilterChainPair::run (voice->highPass[0], voice->lowPass[0], work.left, voice->highPass[1],
+                                  voice->lowPass[1], work.pairRight, count, follow);
         else
-        {
-            for (int j = 0; j < count; ++j)
-            {
-                levelsToEnvelopes[j] = follow (levelsToEnvelopes[j]);
-                a[j] = lowPassA.process (highPassA.process (a[j]));
-            }
-        }
-        voice->highPass[0] = highPassA;
-        voice->lowPass[0] = lowPassA;
+            FilterChainPair::run (voice->highPass[0], voice->lowPass[0], work.left, count, follow);
     }
-    singerPeakDb = follow.peakDb;
-    singerEnvelope = follow.envelope;
+    singerPeakDb = follower.peakDb();
+    singerEnvelope = follower.envelope();
 }

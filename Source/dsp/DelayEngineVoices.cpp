@@ -1,6 +1,7 @@
 // Starting and running the echo voices of DelayEngine.
 #include "DelayEngine.h"
 
+#include "FilterChainPair.h"
 #include "Rounding.h"
 #include "SampleRuns.h"
 #include "SpanKernels.h"
@@ -47,32 +48,6 @@ void writeRing (float* ring, int ringSize, int position, int count, const float*
         j += run;
         position = 0;
     }
-}
-
-// A high-pass then a low-pass, in place. Each filter depends on its last sample, so the loop is a chain of
-// dependent steps; filterTwoChains runs two independent chains side by side to keep the processor busy.
-void filterChain (Biquad& highPass, Biquad& lowPass, float* x, int count)
-{
-    Biquad hp = highPass, lp = lowPass;
-    for (int j = 0; j < count; ++j)
-        x[j] = lp.process (hp.process (x[j]));
-    highPass = hp;
-    lowPass = lp;
-}
-
-void filterTwoChains (
-    Biquad& highPassA, Biquad& lowPassA, float* a, Biquad& highPassB, Biquad& lowPassB, float* b, int count)
-{
-    Biquad hpA = highPassA, lpA = lowPassA, hpB = highPassB, lpB = lowPassB;
-    for (int j = 0; j < count; ++j)
-    {
-        a[j] = lpA.process (hpA.process (a[j]));
-        b[j] = lpB.process (hpB.process (b[j]));
-    }
-    highPassA = hpA;
-    lowPassA = lpA;
-    highPassB = hpB;
-    lowPassB = lpB;
 }
 
 // The slot to overwrite when every slot is busy: a voice already in a forced fade goes first (the one nearest
@@ -250,10 +225,10 @@ void DelayEngine::beginVoiceSpan (
 void DelayEngine::filterVoiceSpan (EchoVoice& voice, VoiceSpan& work, int count)
 {
     if (usesBothFilterChains (voice))
-        filterTwoChains (voice.highPass[0], voice.lowPass[0], work.left, voice.highPass[1], voice.lowPass[1],
-                         work.pairRight, count);
+        FilterChainPair::run (voice.highPass[0], voice.lowPass[0], work.left, voice.highPass[1], voice.lowPass[1],
+                              work.pairRight, count, FilterChainPair::nothingAlongside);
     else
-        filterChain (voice.highPass[0], voice.lowPass[0], work.left, count);
+        FilterChainPair::run (voice.highPass[0], voice.lowPass[0], work.left, count, FilterChainPair::nothingAlongside);
 }
 
 void DelayEngine::endVoiceSpan (EchoVoice& voice,
