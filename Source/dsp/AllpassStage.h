@@ -27,22 +27,28 @@ struct AllpassStage
         return y - gain * v;
     }
 
-    // process for each of count samples, in place. A run of at most length samples reads no slot it wrote
-    // itself, so each run is a plain loop over the buffer.
+    // process for each of count samples, in place.
     void processInPlace (float* samples, int count)
+    {
+        processEach (samples, count, [samples] (int j, float y) { samples[j] = y; });
+    }
+
+    // process for each of count samples of in, handing each output to use (j, y) in order. A run of at most length
+    // samples reads no slot it wrote itself, so each run is a plain loop over the buffer.
+    template <typename Use> void processEach (const float* in, int count, Use&& use)
     {
         for (int j = 0; j < count;)
         {
             const int run = count - j < length - position ? count - j : length - position;
             float* const slots = buffer.data() + position;
-            float* const x = samples + j;
+            const float* const x = in + j;
             const float g = gain;
             for (int k = 0; k < run; ++k)
             {
                 const float y = slots[k];
                 const float v = x[k] + g * y;
                 slots[k] = v;
-                x[k] = y - g * v;
+                use (j + k, y - g * v);
             }
             j += run;
             position += run;

@@ -87,6 +87,10 @@ void DelayEngine::reset()
 
 void DelayEngine::updateRelease (double tempo)
 {
+    if (tempo == releasedTempo && sampleRate == releasedRate) // as it was: no need to divide again
+        return;
+    releasedTempo = tempo;
+    releasedRate = sampleRate;
     const double releaseSeconds = std::clamp (30.0 / tempo, 0.12, 0.4); // an eighth note
     releasePerSample = static_cast<float> (1.0 / (releaseSeconds * sampleRate));
 }
@@ -196,12 +200,8 @@ void DelayEngine::processSpan (int start, int count, float* left, float* right, 
     {
         auto& voice = voices[active[a]];
         // A pitched voice takes the input undelayed; the others D samples late, all from before this span.
-        const float* input = chunkHistory.data() + start;
-        if (!voice.pitched)
-        {
-            gatherHistory (n0 - voice.delaySamples, count, spanInput);
-            input = spanInput;
-        }
+        const float* const input =
+            voice.pitched ? chunkHistory.data() + start : historyFrom (n0 - voice.delaySamples, count);
         beginVoiceSpan (voice, spans[active[a]], n0, cursorRing, count, input);
     }
 
@@ -213,10 +213,14 @@ void DelayEngine::processSpan (int start, int count, float* left, float* right, 
         if (&voices[active[a]] != current)
             filterVoiceSpan (voices[active[a]], spans[active[a]], count);
 
-    tarnwick::fillSamples (spanWetLeft, count, 0.0f);
-    tarnwick::fillSamples (spanWetRight, count, 0.0f);
+    if (activeCount == 0)
+    {
+        tarnwick::fillSamples (spanWetLeft, count, 0.0f);
+        tarnwick::fillSamples (spanWetRight, count, 0.0f);
+    }
     for (int a = 0; a < activeCount; ++a)
-        endVoiceSpan (voices[active[a]], spans[active[a]], n0, cursorRing, count, envelope, spanWetLeft, spanWetRight);
+        endVoiceSpan (voices[active[a]], spans[active[a]], n0, cursorRing, count, envelope, spanWetLeft, spanWetRight,
+                      a == 0 ? SumStart::fresh : SumStart::adding);
 
     // The span's input enters the history only now, so a voice delayed by nearly the whole history still found
     // its input there.
@@ -260,19 +264,23 @@ void DelayEngine::mixSpan (float* left, float* right, const float* dryRightSourc
     }
 }
 
-void DelayEngine::gatherHistory (int64_t first, int count, float* out) const
+const float* DelayEngine::historyFrom (int64_t first, int count)
 {
-    // first is at least cursorIndex - maxDelay, so it lies within one history length behind the cursor.
+    // first is at least cursorIndex - maxDelay, so it lies within one history length behind the cursor. The span
+    // writes the history only at its end.
     int position = cursorHistory - static_cast<int> (cursorIndex - first);
     if (position < 0)
         position += historySize;
+    if (position + count <= historySize)
+        return history.data() + position;
     for (int j = 0; j < count;)
     {
         const int run = std::min (count - j, historySize - position);
-        tarnwick::copySamples (history.data() + position, run, out + j);
+        tarnwick::copySamples (history.data() + position, run, spanInput + j);
         j += run;
         position = 0;
     }
+    return spanInput;
 }
 
 void DelayEngine::followSingerAndFilter (float* levelsToEnvelopes, EchoVoice* voice, int count)

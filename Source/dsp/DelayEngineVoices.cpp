@@ -238,13 +238,26 @@ void DelayEngine::endVoiceSpan (EchoVoice& voice,
                                 int count,
                                 const float* envelope,
                                 float* outLeft,
-                                float* outRight)
+                                float* outRight,
+                                SumStart sums)
 {
     finishLoop (voice, work, ringPosition, count);
     tapRightOffset (voice, work, n0, ringPosition, count);
     const int heard = applyGains (voice, work, n0, count, envelope);
     const float* const left = work.pairLeftValues;
     const float* const right = work.rightValues;
+    if (sums == SumStart::fresh)
+    {
+        // 0 + x rather than x, as adding to a sum of zeros gives: a -0 becomes +0.
+        for (int j = 0; j < heard; ++j)
+        {
+            outLeft[j] = 0.0f + work.gain[j] * left[j];
+            outRight[j] = 0.0f + work.gain[j] * right[j];
+        }
+        tarnwick::fillSamples (outLeft + heard, count - heard, 0.0f);
+        tarnwick::fillSamples (outRight + heard, count - heard, 0.0f);
+        return;
+    }
     for (int j = 0; j < heard; ++j)
     {
         outLeft[j] += work.gain[j] * left[j];
@@ -292,16 +305,27 @@ void DelayEngine::readFeedback (EchoVoice& voice, VoiceSpan& work, int64_t n0, i
                                     work.feedbackLeft);
         voice.readers[1].readBlock (voice.rings[1], ringSize, n0, count, voice.startIndex, hannWindow.data(),
                                     work.feedbackRight);
+        work.feedbackLeftValues = work.feedbackLeft;
+        work.feedbackRightValues = work.feedbackRight;
         return;
     }
-    // The taps at n - D; before the voice started they read silence.
+    // The taps at n - D; before the voice started they read silence. The span writes the rings only after it has
+    // read them, and never where it reads (a span is shorter than the delay).
     const int d = voice.delaySamples;
     const int silent = static_cast<int> (std::clamp<int64_t> (voice.startIndex - (n0 - d), 0, count));
+    const int position = ringAhead (ringBack (ringPosition, d, ringSize), silent, ringSize);
+    if (silent == 0 && position + count <= ringSize)
+    {
+        work.feedbackLeftValues = voice.rings[0].data() + position;
+        work.feedbackRightValues = voice.rings[1].data() + position;
+        return;
+    }
     tarnwick::fillSamples (work.feedbackLeft, silent, 0.0f);
     tarnwick::fillSamples (work.feedbackRight, silent, 0.0f);
-    const int position = ringAhead (ringBack (ringPosition, d, ringSize), silent, ringSize);
     readRing (voice.rings[0].data(), ringSize, position, count - silent, work.feedbackLeft + silent);
     readRing (voice.rings[1].data(), ringSize, position, count - silent, work.feedbackRight + silent);
+    work.feedbackLeftValues = work.feedbackLeft;
+    work.feedbackRightValues = work.feedbackRight;
 }
 
 void DelayEngine::feedLoop (EchoVoice& voice, VoiceSpan& work, int count)
@@ -309,8 +333,8 @@ void DelayEngine::feedLoop (EchoVoice& voice, VoiceSpan& work, int count)
     // The loop's filter inputs: left for the first filter chain, pairRight for the second.
     const float feedback = voice.feedback;
     const float* const in = work.inputValues;
-    const float* const fbLeft = work.feedbackLeft;
-    const float* const fbRight = work.feedbackRight;
+    const float* const fbLeft = work.feedbackLeftValues;
+    const float* const fbRight = work.feedbackRightValues;
     float* const left = work.left;
     float* const pairRight = work.pairRight;
 
@@ -326,10 +350,11 @@ void DelayEngine::feedLoop (EchoVoice& voice, VoiceSpan& work, int count)
     }
 
     float* const x = left;
-    for (int j = 0; j < count; ++j)
-        x[j] = in[j] + feedback * fbLeft[j];
     if (voice.saturate)
-        tarnwick::spankernels::saturate (x, count);
+        tarnwick::spankernels::feedAndSaturate (in, feedback, fbLeft, count, x);
+    else
+        for (int j = 0; j < count; ++j)
+            x[j] = in[j] + feedback * fbLeft[j];
     if (voice.smear)
     {
         // Mid loop through the smear allpasses; a side signal recirculates on its own through ring 1.
@@ -353,8 +378,8 @@ void DelayEngine::finishLoop (EchoVoice& voice, VoiceSpan& work, int ringPositio
         writeRing (voice.rings[1].data(), ringSize, ringPosition, count, pairRight);
         if (voice.pitched) // the heard echo is what the readers play back, one pitch step per pass
         {
-            work.pairLeftValues = work.feedbackLeft;
-            work.pairRightValues = work.feedbackRight;
+            work.pairLeftValues = work.feedbackLeftValues;
+            work.pairRightValues = work.feedbackRightValues;
         }
         return;
     }
@@ -362,20 +387,20 @@ void DelayEngine::finishLoop (EchoVoice& voice, VoiceSpan& work, int ringPositio
     float* const y0 = left;
     if (voice.smear)
     {
-        float* const side = pairRight;
-        float* const diffused = work.right; // free until the offset tap
-        tarnwick::copySamples (y0, count, diffused);
-        voice.sideAllpass.processInPlace (diffused, count);
-        for (int j = 0; j < count; ++j)
-            side[j] = 0.25f * diffused[j] + side[j]; // now the side signal a
         writeRing (voice.rings[0].data(), ringSize, ringPosition, count, y0);
+        // The side signal a: the mid through the side allpass, a quarter of it, plus the side loop's own signal.
+        const float* const sideLoop = pairRight;
+        float* const side = work.right; // free until the offset tap
+        voice.sideAllpass.processEach (y0, count,
+                                       [y0, sideLoop, side, left, pairRight] (int j, float diffused)
+                                       {
+                                           const float mid = y0[j];
+                                           const float a = 0.25f * diffused + sideLoop[j];
+                                           side[j] = a;
+                                           left[j] = mid + a;
+                                           pairRight[j] = mid - a;
+                                       });
         writeRing (voice.rings[1].data(), ringSize, ringPosition, count, side);
-        for (int j = 0; j < count; ++j)
-        {
-            const float mid = y0[j], a = side[j];
-            left[j] = mid + a;
-            pairRight[j] = mid - a;
-        }
         return;
     }
 
@@ -392,11 +417,16 @@ void DelayEngine::tapRightOffset (const EchoVoice& voice, VoiceSpan& work, int64
         work.rightValues = work.pairRightValues;
         return;
     }
-    work.rightValues = work.right;
     // The left loop signal, later; the ring already holds this span, and the offset is at least one sample.
     const int silent = static_cast<int> (std::clamp<int64_t> (voice.startIndex - (n0 - offset), 0, count));
-    tarnwick::fillSamples (work.right, silent, 0.0f);
     const int position = ringAhead (ringBack (ringPosition, offset, ringSize), silent, ringSize);
+    if (silent == 0 && position + count <= ringSize)
+    {
+        work.rightValues = voice.rings[0].data() + position;
+        return;
+    }
+    work.rightValues = work.right;
+    tarnwick::fillSamples (work.right, silent, 0.0f);
     readRing (voice.rings[0].data(), ringSize, position, count - silent, work.right + silent);
 }
 

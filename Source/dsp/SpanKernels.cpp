@@ -53,10 +53,14 @@ duckGainsLoop (float coefficient, float level, const float* envelope, int count,
         gain[j] = fastmath::exp (coefficient * envelope[j]) * level;
 }
 
-__attribute__ ((always_inline)) inline void saturateLoop (float* x, int count)
+__attribute__ ((always_inline)) inline void
+feedAndSaturateLoop (const float* in, float feedback, const float* fed, int count, float* x)
 {
     for (int j = 0; j < count; ++j)
-        x[j] = 0.7f * fastmath::tanh (x[j] / 0.7f);
+    {
+        const float fedIn = in[j] + feedback * fed[j];
+        x[j] = 0.7f * fastmath::tanh (fedIn / 0.7f);
+    }
 }
 
 void chunkInputPlain (const float* left, const float* right, int count, float* mono, float* levelsDb, float* history)
@@ -69,9 +73,9 @@ void duckGainsPlain (float coefficient, float level, const float* envelope, int 
     duckGainsLoop (coefficient, level, envelope, count, gain);
 }
 
-void saturatePlain (float* x, int count)
+void feedAndSaturatePlain (const float* in, float feedback, const float* fed, int count, float* x)
 {
-    saturateLoop (x, count);
+    feedAndSaturateLoop (in, feedback, fed, count, x);
 }
 
 #if defined(__x86_64__)
@@ -87,9 +91,10 @@ duckGainsWide (float coefficient, float level, const float* envelope, int count,
     duckGainsLoop (coefficient, level, envelope, count, gain);
 }
 
-__attribute__ ((target ("avx2"))) void saturateWide (float* x, int count)
+__attribute__ ((target ("avx2"))) void
+feedAndSaturateWide (const float* in, float feedback, const float* fed, int count, float* x)
 {
-    saturateLoop (x, count);
+    feedAndSaturateLoop (in, feedback, fed, count, x);
 }
 #endif
 
@@ -98,23 +103,23 @@ __attribute__ ((target ("avx2"))) void saturateWide (float* x, int count)
 #if defined(__x86_64__)
 const ChunkInputFunction readChunkInput = processorHasAvx2() ? chunkInputWide : chunkInputPlain;
 const DuckGainsFunction duckGains = processorHasAvx2() ? duckGainsWide : duckGainsPlain;
-const SaturateFunction saturate = processorHasAvx2() ? saturateWide : saturatePlain;
+const SaturateFunction feedAndSaturate = processorHasAvx2() ? feedAndSaturateWide : feedAndSaturatePlain;
 #else
 const ChunkInputFunction readChunkInput = chunkInputPlain;
 const DuckGainsFunction duckGains = duckGainsPlain;
-const SaturateFunction saturate = saturatePlain;
+const SaturateFunction feedAndSaturate = feedAndSaturatePlain;
 #endif
 
 Forms plainForms()
 {
-    return {chunkInputPlain, duckGainsPlain, saturatePlain};
+    return {chunkInputPlain, duckGainsPlain, feedAndSaturatePlain};
 }
 
 Forms wideForms()
 {
 #if defined(__x86_64__)
     if (processorHasAvx2())
-        return {chunkInputWide, duckGainsWide, saturateWide};
+        return {chunkInputWide, duckGainsWide, feedAndSaturateWide};
 #endif
     return {nullptr, nullptr, nullptr};
 }

@@ -19,9 +19,9 @@ extern const ChunkInputFunction readChunkInput;
 using DuckGainsFunction = void (*) (float coefficient, float level, const float* envelope, int count, float* gain);
 extern const DuckGainsFunction duckGains;
 
-// The loop's soft saturation in place: x = 0.7 tanh (x / 0.7).
-using SaturateFunction = void (*) (float* x, int count);
-extern const SaturateFunction saturate;
+// The loop's input and its soft saturation: x[j] = 0.7 tanh ((in[j] + feedback * fed[j]) / 0.7).
+using SaturateFunction = void (*) (const float* in, float feedback, const float* fed, int count, float* x);
+extern const SaturateFunction feedAndSaturate;
 
 // Each form by name, so that tests can hold them to each other; the wide forms are null where the processor (or
 // the platform) has no AVX2.
@@ -29,7 +29,7 @@ struct Forms
 {
     ChunkInputFunction readChunkInput;
     DuckGainsFunction duckGains;
-    SaturateFunction saturate;
+    SaturateFunction feedAndSaturate;
 };
 Forms plainForms();
 Forms wideForms();
