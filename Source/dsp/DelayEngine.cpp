@@ -1,9 +1,7 @@
 #include "DelayEngine.h"
 
-#include "FilterChainPair.h"
 #include "Rounding.h"
 #include "SampleRuns.h"
-#include "SingerFollower.h"
 #include "SpanKernels.h"
 
 #include <algorithm>
@@ -211,7 +209,7 @@ void DelayEngine::processSpan (int start, int count, float* left, float* right, 
     followSingerAndFilter (envelope, current, count);
     for (int a = 0; a < activeCount; ++a)
         if (&voices[active[a]] != current)
-            filterVoiceSpan (voices[active[a]], spans[active[a]], count);
+            filterVoiceSpan (voices[active[a]], count);
 
     if (activeCount == 0)
     {
@@ -285,24 +283,17 @@ const float* DelayEngine::historyFrom (int64_t first, int count)
 
 void DelayEngine::followSingerAndFilter (float* levelsToEnvelopes, EchoVoice* voice, int count)
 {
-    // The follower and the filters each wait on their own last step: in one loop the processor overlaps them.
-    SingerFollower follower{singerPeakDb, singerEnvelope, peakDecayPerSample, attackCoefficient, releasePerSample};
-    float* const e = levelsToEnvelopes;
-    const auto follow = [&follower, e] (int j) { e[j] = follower.step (e[j]); };
+    tarnwick::spankernels::FollowerState follower{singerPeakDb, singerEnvelope, peakDecayPerSample, attackCoefficient,
+                                                  releasePerSample};
     if (voice == nullptr)
     {
-        for (int j = 0; j < count; ++j)
-            follow (j);
+        tarnwick::spankernels::followAndFilter (&follower, levelsToEnvelopes, nullptr, count);
     }
     else
     {
-        auto& work = spanOf (*voice);
-        if (usesBothFilterChains (*voice))
-            FilterChainPair::run (voice->highPass[0], voice->lowPass[0], work.left, voice->highPass[1],
-                                  voice->lowPass[1], work.pairRight, count, follow);
-        else
-            FilterChainPair::run (voice->highPass[0], voice->lowPass[0], work.left, count, follow);
+        const auto filters = loopFiltersOf (*voice);
+        tarnwick::spankernels::followAndFilter (&follower, levelsToEnvelopes, &filters, count);
     }
-    singerPeakDb = follower.peakDb();
-    singerEnvelope = follower.envelope();
+    singerPeakDb = follower.peakDb;
+    singerEnvelope = follower.envelope;
 }

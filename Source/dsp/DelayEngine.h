@@ -4,6 +4,7 @@
 #include "EchoVoice.h"
 #include "GainRamp.h"
 #include "GearSettings.h"
+#include "SpanKernels.h"
 
 #include <cstdint>
 #include <vector>
@@ -92,7 +93,8 @@ private:
     // historyInput holds the history at each sample's input index, before fades.
     void beginVoiceSpan (
         EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count, const float* historyInput);
-    void filterVoiceSpan (EchoVoice& voice, VoiceSpan& work, int count);
+    tarnwick::spankernels::LoopFilters loopFiltersOf (EchoVoice& voice);
+    void filterVoiceSpan (EchoVoice& voice, int count);
     // The follower over a span, from each sample's input level in dB (replaced by the envelope), with the
     // voice's filters if there is one.
     void followSingerAndFilter (float* levelsToEnvelopes, EchoVoice* voice, int count);

@@ -1,7 +1,6 @@
 // Starting and running the echo voices of DelayEngine.
 #include "DelayEngine.h"
 
-#include "FilterChainPair.h"
 #include "Rounding.h"
 #include "SampleRuns.h"
 #include "SpanKernels.h"
@@ -178,7 +177,7 @@ void DelayEngine::processVoice (EchoVoice& voice, int64_t n, float envelope, flo
     const int ringPosition = n == cursorIndex ? cursorRing : static_cast<int> (n % ringSize);
     VoiceSpan& work = spanOf (voice);
     beginVoiceSpan (voice, work, n, ringPosition, 1, &input);
-    filterVoiceSpan (voice, work, 1);
+    filterVoiceSpan (voice, 1);
     endVoiceSpan (voice, work, n, ringPosition, 1, &envelope, &outLeft, &outRight);
 }
 
@@ -222,13 +221,18 @@ void DelayEngine::beginVoiceSpan (
     feedLoop (voice, work, count);
 }
 
-void DelayEngine::filterVoiceSpan (EchoVoice& voice, VoiceSpan& work, int count)
+tarnwick::spankernels::LoopFilters DelayEngine::loopFiltersOf (EchoVoice& voice)
 {
-    if (usesBothFilterChains (voice))
-        FilterChainPair::run (voice.highPass[0], voice.lowPass[0], work.left, voice.highPass[1], voice.lowPass[1],
-                              work.pairRight, count, FilterChainPair::nothingAlongside);
-    else
-        FilterChainPair::run (voice.highPass[0], voice.lowPass[0], work.left, count, FilterChainPair::nothingAlongside);
+    auto& work = spanOf (voice);
+    const bool both = usesBothFilterChains (voice);
+    return {&voice.highPass[0], &voice.lowPass[0], work.left,
+            &voice.highPass[1], &voice.lowPass[1], both ? work.pairRight : nullptr};
+}
+
+void DelayEngine::filterVoiceSpan (EchoVoice& voice, int count)
+{
+    const auto filters = loopFiltersOf (voice);
+    tarnwick::spankernels::followAndFilter (nullptr, nullptr, &filters, count);
 }
 
 void DelayEngine::endVoiceSpan (EchoVoice& voice,

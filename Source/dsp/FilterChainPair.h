@@ -15,7 +15,8 @@
 // through pass-through sections of their own.
 //
 // Use: begin with the first sample, step through the rest (each step hands back the previous sample's output),
-// end to take the last sample's output, then store the filters' states back.
+// end to take the last sample's output, then store the filters' states back. The steps and runs are always
+// inlined, so that a kernel built for AVX2 runs them as such.
 class FilterChainPair
 {
 public:
@@ -36,7 +37,7 @@ public:
     }
 
     // The high-passes take the first samples; the low-passes keep their state until the next step.
-    void begin (float a, float b)
+    __attribute__ ((always_inline)) void begin (float a, float b)
     {
 #if defined(__SSE2__)
         const __m128 oldS1 = s1, oldS2 = s2;
@@ -50,7 +51,7 @@ public:
     }
 
     // The next samples in; the output of the samples before them out.
-    void next (float a, float b, float& previousA, float& previousB)
+    __attribute__ ((always_inline)) void next (float a, float b, float& previousA, float& previousB)
     {
 #if defined(__SSE2__)
         const __m128 y = step (_mm_movelh_ps (_mm_unpacklo_ps (_mm_set_ss (a), _mm_set_ss (b)), highPassed));
@@ -66,7 +67,7 @@ public:
     }
 
     // The output of the last samples; the high-passes keep their state.
-    void end (float& lastA, float& lastB)
+    __attribute__ ((always_inline)) void end (float& lastA, float& lastB)
     {
 #if defined(__SSE2__)
         const __m128 oldS1 = s1, oldS2 = s2;
@@ -81,7 +82,7 @@ public:
 #endif
     }
 
-    void storeStates()
+    __attribute__ ((always_inline)) void storeStates()
     {
 #if defined(__SSE2__)
         float first[4], second[4];
@@ -98,14 +99,14 @@ public:
     // Both chains over count samples in place. alongside (j) runs once for each sample j, in the same loop: other
     // work that waits on its own last step, which the processor can then overlap with the filters'.
     template <typename Alongside>
-    static void run (Biquad& highPassA,
-                     Biquad& lowPassA,
-                     float* a,
-                     Biquad& highPassB,
-                     Biquad& lowPassB,
-                     float* b,
-                     int count,
-                     Alongside&& alongside)
+    __attribute__ ((always_inline)) static void run (Biquad& highPassA,
+                                                     Biquad& lowPassA,
+                                                     float* a,
+                                                     Biquad& highPassB,
+                                                     Biquad& lowPassB,
+                                                     float* b,
+                                                     int count,
+                                                     Alongside&& alongside)
     {
         if (count <= 0)
             return;
@@ -123,7 +124,8 @@ public:
 
     // One chain over count samples in place, with other work alongside as above.
     template <typename Alongside>
-    static void run (Biquad& highPass, Biquad& lowPass, float* a, int count, Alongside&& alongside)
+    __attribute__ ((always_inline)) static void
+    run (Biquad& highPass, Biquad& lowPass, float* a, int count, Alongside&& alongside)
     {
         if (count <= 0)
             return;
@@ -147,7 +149,7 @@ private:
     Biquad* sections[4]; // lanes: high-pass a, high-pass b, low-pass a, low-pass b
 
 #if defined(__SSE2__)
-    __m128 step (__m128 x)
+    __attribute__ ((always_inline)) __m128 step (__m128 x)
     {
         // As Biquad::process, lane by lane.
         const __m128 y = _mm_add_ps (_mm_mul_ps (b0, x), s1);

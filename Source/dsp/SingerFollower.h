@@ -13,7 +13,10 @@
 //
 // The steps are written out as the processor's own minimum, maximum and select, so the loop has no branch: the
 // presence crosses the envelope many times a second, and a branch on it is mispredicted each time. The results
-// are those of std::max, std::min and std::clamp, operand for operand.
+// are those of std::max, std::min and std::clamp, operand for operand. The select is left to the compiler, which
+// makes it one blend where the function is built for a processor that has one (the engine's AVX2 kernels) and a
+// mask and two logical steps elsewhere; the bits are the same. Always inlined, so that a kernel built for AVX2
+// runs it as such.
 class SingerFollower
 {
 public:
@@ -35,7 +38,7 @@ public:
     }
 
     // The envelope after a sample whose input level is levelDb.
-    float step (float levelDb)
+    __attribute__ ((always_inline)) float step (float levelDb)
     {
 #if defined(__SSE2__)
         // std::max (a, b) is _mm_max_ss (b, a) and std::min (a, b) is _mm_min_ss (b, a): on a tie (or a NaN) the
@@ -48,8 +51,8 @@ public:
         const __m128 presence = _mm_min_ss (_mm_set_ss (1.0f), _mm_max_ss (_mm_setzero_ps(), fromFloor));
         const __m128 attacked = _mm_add_ss (env, _mm_mul_ss (_mm_sub_ss (presence, env), attack));
         const __m128 released = _mm_max_ss (presence, _mm_sub_ss (env, release));
-        const __m128 rising = _mm_cmplt_ss (env, presence);
-        env = _mm_or_ps (_mm_and_ps (rising, attacked), _mm_andnot_ps (rising, released));
+        const auto rising = reinterpret_cast<__v4si> (_mm_cmplt_ss (env, presence));
+        env = rising ? attacked : released;
         return _mm_cvtss_f32 (env);
 #else
         peak = std::max (peak - decay, std::max (levelDb, -70.0f));

@@ -2,7 +2,9 @@
 #include "SpanKernels.h"
 
 #include "FastMath.h"
+#include "FilterChainPair.h"
 #include "ProcessorFeatures.h"
+#include "SingerFollower.h"
 
 #include <cmath>
 #include <limits>
@@ -63,6 +65,40 @@ feedAndSaturateLoop (const float* in, float feedback, const float* fed, int coun
     }
 }
 
+__attribute__ ((always_inline)) inline void
+followAndFilterLoop (FollowerState* state, float* levelsToEnvelopes, const LoopFilters* filters, int count)
+{
+    if (state == nullptr)
+    {
+        if (filters->b != nullptr)
+            FilterChainPair::run (*filters->highPassA, *filters->lowPassA, filters->a, *filters->highPassB,
+                                  *filters->lowPassB, filters->b, count, FilterChainPair::nothingAlongside);
+        else
+            FilterChainPair::run (*filters->highPassA, *filters->lowPassA, filters->a, count,
+                                  FilterChainPair::nothingAlongside);
+        return;
+    }
+
+    // The follower and the filters each wait on their own last step: in one loop the processor overlaps them.
+    SingerFollower follower{state->peakDb, state->envelope, state->decayPerSample, state->attackCoefficient,
+                            state->releasePerSample};
+    float* const e = levelsToEnvelopes;
+    const auto follow = [&follower, e ](int j) __attribute__ ((always_inline))
+    {
+        e[j] = follower.step (e[j]);
+    };
+    if (filters == nullptr)
+        for (int j = 0; j < count; ++j)
+            follow (j);
+    else if (filters->b != nullptr)
+        FilterChainPair::run (*filters->highPassA, *filters->lowPassA, filters->a, *filters->highPassB,
+                              *filters->lowPassB, filters->b, count, follow);
+    else
+        FilterChainPair::run (*filters->highPassA, *filters->lowPassA, filters->a, count, follow);
+    state->peakDb = follower.peakDb();
+    state->envelope = follower.envelope();
+}
+
 void chunkInputPlain (const float* left, const float* right, int count, float* mono, float* levelsDb, float* history)
 {
     chunkInputLoops (left, right, count, mono, levelsDb, history);
@@ -76,6 +112,11 @@ void duckGainsPlain (float coefficient, float level, const float* envelope, int 
 void feedAndSaturatePlain (const float* in, float feedback, const float* fed, int count, float* x)
 {
     feedAndSaturateLoop (in, feedback, fed, count, x);
+}
+
+void followAndFilterPlain (FollowerState* follower, float* levelsToEnvelopes, const LoopFilters* filters, int count)
+{
+    followAndFilterLoop (follower, levelsToEnvelopes, filters, count);
 }
 
 #if defined(__x86_64__)
@@ -96,6 +137,12 @@ feedAndSaturateWide (const float* in, float feedback, const float* fed, int coun
 {
     feedAndSaturateLoop (in, feedback, fed, count, x);
 }
+
+__attribute__ ((target ("avx2"))) void
+followAndFilterWide (FollowerState* follower, float* levelsToEnvelopes, const LoopFilters* filters, int count)
+{
+    followAndFilterLoop (follower, levelsToEnvelopes, filters, count);
+}
 #endif
 
 } // namespace
@@ -104,23 +151,25 @@ feedAndSaturateWide (const float* in, float feedback, const float* fed, int coun
 const ChunkInputFunction readChunkInput = processorHasAvx2() ? chunkInputWide : chunkInputPlain;
 const DuckGainsFunction duckGains = processorHasAvx2() ? duckGainsWide : duckGainsPlain;
 const SaturateFunction feedAndSaturate = processorHasAvx2() ? feedAndSaturateWide : feedAndSaturatePlain;
+const FollowAndFilterFunction followAndFilter = processorHasAvx2() ? followAndFilterWide : followAndFilterPlain;
 #else
 const ChunkInputFunction readChunkInput = chunkInputPlain;
 const DuckGainsFunction duckGains = duckGainsPlain;
 const SaturateFunction feedAndSaturate = feedAndSaturatePlain;
+const FollowAndFilterFunction followAndFilter = followAndFilterPlain;
 #endif
 
 Forms plainForms()
 {
-    return {chunkInputPlain, duckGainsPlain, feedAndSaturatePlain};
+    return {chunkInputPlain, duckGainsPlain, feedAndSaturatePlain, followAndFilterPlain};
 }
 
 Forms wideForms()
 {
 #if defined(__x86_64__)
     if (processorHasAvx2())
-        return {chunkInputWide, duckGainsWide, feedAndSaturateWide};
+        return {chunkInputWide, duckGainsWide, feedAndSaturateWide, followAndFilterWide};
 #endif
-    return {nullptr, nullptr, nullptr};
+    return {nullptr, nullptr, nullptr, nullptr};
 }
 } // namespace tarnwick::spankernels
