@@ -56,4 +56,37 @@ struct AllpassStage
                 position = 0;
         }
     }
+
+    // first then second for each of count samples, in place, in one pass: runs end where either buffer wraps.
+    static void processTwoInPlace (AllpassStage& first, AllpassStage& second, float* samples, int count)
+    {
+        for (int j = 0; j < count;)
+        {
+            int run = count - j;
+            run = run < first.length - first.position ? run : first.length - first.position;
+            run = run < second.length - second.position ? run : second.length - second.position;
+            float* const slots1 = first.buffer.data() + first.position;
+            float* const slots2 = second.buffer.data() + second.position;
+            float* const x = samples + j;
+            const float g1 = first.gain, g2 = second.gain;
+            for (int k = 0; k < run; ++k)
+            {
+                const float y1 = slots1[k];
+                const float v1 = x[k] + g1 * y1;
+                slots1[k] = v1;
+                const float out1 = y1 - g1 * v1;
+                const float y2 = slots2[k];
+                const float v2 = out1 + g2 * y2;
+                slots2[k] = v2;
+                x[k] = y2 - g2 * v2;
+            }
+            j += run;
+            first.position += run;
+            if (first.position >= first.length)
+                first.position = 0;
+            second.position += run;
+            if (second.position >= second.length)
+                second.position = 0;
+        }
+    }
 };

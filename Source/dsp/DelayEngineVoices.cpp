@@ -362,8 +362,7 @@ void DelayEngine::feedLoop (EchoVoice& voice, VoiceSpan& work, int count)
     if (voice.smear)
     {
         // Mid loop through the smear allpasses; a side signal recirculates on its own through ring 1.
-        voice.smearStages[0].processInPlace (x, count);
-        voice.smearStages[1].processInPlace (x, count);
+        AllpassStage::processTwoInPlace (voice.smearStages[0], voice.smearStages[1], x, count);
         for (int j = 0; j < count; ++j)
             pairRight[j] = feedback * fbRight[j];
     }

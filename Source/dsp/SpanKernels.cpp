@@ -55,14 +55,25 @@ duckGainsLoop (float coefficient, float level, const float* envelope, int count,
         gain[j] = fastmath::exp (coefficient * envelope[j]) * level;
 }
 
+__attribute__ ((always_inline)) inline float feedAndSaturateOne (float in, float feedback, float fed)
+{
+    const float fedIn = in + feedback * fed;
+    return 0.7f * fastmath::tanh (fedIn / 0.7f);
+}
+
 __attribute__ ((always_inline)) inline void
 feedAndSaturateLoop (const float* in, float feedback, const float* fed, int count, float* x)
 {
-    for (int j = 0; j < count; ++j)
+    // Each tanh is a long chain of dependent steps: two halves of whole vectors side by side keep two chains
+    // under way at once, then the rest.
+    const int half = count / 16 * 8;
+    for (int j = 0; j < half; ++j)
     {
-        const float fedIn = in[j] + feedback * fed[j];
-        x[j] = 0.7f * fastmath::tanh (fedIn / 0.7f);
+        x[j] = feedAndSaturateOne (in[j], feedback, fed[j]);
+        x[j + half] = feedAndSaturateOne (in[j + half], feedback, fed[j + half]);
     }
+    for (int j = 2 * half; j < count; ++j)
+        x[j] = feedAndSaturateOne (in[j], feedback, fed[j]);
 }
 
 __attribute__ ((always_inline)) inline void
