@@ -28,14 +28,14 @@ struct AllpassStage
     }
 
     // process for each of count samples, in place.
-    void processInPlace (float* samples, int count)
+    __attribute__ ((always_inline)) void processInPlace (float* samples, int count)
     {
         processEach (samples, count, [samples] (int j, float y) { samples[j] = y; });
     }
 
     // process for each of count samples of in, handing each output to use (j, y) in order. A run of at most length
     // samples reads no slot it wrote itself, so each run is a plain loop over the buffer.
-    template <typename Use> void processEach (const float* in, int count, Use&& use)
+    template <typename Use> __attribute__ ((always_inline)) void processEach (const float* in, int count, Use&& use)
     {
         for (int j = 0; j < count;)
         {
@@ -58,7 +58,8 @@ struct AllpassStage
     }
 
     // first then second for each of count samples, in place, in one pass: runs end where either buffer wraps.
-    static void processTwoInPlace (AllpassStage& first, AllpassStage& second, float* samples, int count)
+    __attribute__ ((always_inline)) static void
+    processTwoInPlace (AllpassStage& first, AllpassStage& second, float* samples, int count)
     {
         for (int j = 0; j < count;)
         {

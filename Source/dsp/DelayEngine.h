@@ -93,6 +93,13 @@ private:
     // historyInput holds the history at each sample's input index, before fades.
     void beginVoiceSpan (
         EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count, const float* historyInput);
+    // The steps of a voice's span before and after its filters are built twice, inlined into a form for any
+    // x86-64 processor and one for processors with AVX2 (chosen when the library loads; the same steps, so the
+    // same bits).
+    void beginVoiceSpanSteps (
+        EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count, const float* historyInput);
+    void beginVoiceSpanWide (
+        EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count, const float* historyInput);
     tarnwick::spankernels::LoopFilters loopFiltersOf (EchoVoice& voice);
     void filterVoiceSpan (EchoVoice& voice, int count);
     // The follower over a span, from each sample's input level in dB (replaced by the envelope), with the
@@ -113,6 +120,24 @@ private:
                        float* outLeft,
                        float* outRight,
                        SumStart sums = SumStart::adding);
+    void endVoiceSpanSteps (EchoVoice& voice,
+                            VoiceSpan& work,
+                            int64_t n0,
+                            int ringPosition,
+                            int count,
+                            const float* envelope,
+                            float* outLeft,
+                            float* outRight,
+                            SumStart sums);
+    void endVoiceSpanWide (EchoVoice& voice,
+                           VoiceSpan& work,
+                           int64_t n0,
+                           int ringPosition,
+                           int count,
+                           const float* envelope,
+                           float* outLeft,
+                           float* outRight,
+                           SumStart sums);
     void fadeInput (const EchoVoice& voice, VoiceSpan& work, int64_t r0, int count, const float* historyInput) const;
     void readFeedback (EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count);
     void feedLoop (EchoVoice& voice, VoiceSpan& work, int count);

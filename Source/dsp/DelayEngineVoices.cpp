@@ -1,6 +1,7 @@
 // Starting and running the echo voices of DelayEngine.
 #include "DelayEngine.h"
 
+#include "ProcessorFeatures.h"
 #include "Rounding.h"
 #include "SampleRuns.h"
 #include "SpanKernels.h"
@@ -12,6 +13,10 @@ using tarnwick::nearest;
 
 namespace
 {
+// The voices' span steps are built twice, as the span kernels are: for any x86-64 processor, and for processors
+// with AVX2, where their loops run eight samples wide. Chosen once, when the library loads.
+const bool wideVoiceSpans = tarnwick::processorHasAvx2();
+
 // pos - by on a ring of the given size, for 0 <= pos < size and 0 <= by < size.
 inline int ringBack (int pos, int by, int size)
 {
@@ -27,7 +32,8 @@ inline int ringAhead (int pos, int by, int size)
 }
 
 // Copies count samples of a ring from position on, wrapping at its end.
-void readRing (const float* ring, int ringSize, int position, int count, float* out)
+__attribute__ ((always_inline)) inline void
+readRing (const float* ring, int ringSize, int position, int count, float* out)
 {
     for (int j = 0; j < count;)
     {
@@ -38,7 +44,8 @@ void readRing (const float* ring, int ringSize, int position, int count, float* 
     }
 }
 
-void writeRing (float* ring, int ringSize, int position, int count, const float* in)
+__attribute__ ((always_inline)) inline void
+writeRing (float* ring, int ringSize, int position, int count, const float* in)
 {
     for (int j = 0; j < count;)
     {
@@ -207,6 +214,27 @@ bool DelayEngine::usesBothFilterChains (const EchoVoice& voice)
 void DelayEngine::beginVoiceSpan (
     EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count, const float* historyInput)
 {
+#if defined(__x86_64__)
+    if (wideVoiceSpans)
+    {
+        beginVoiceSpanWide (voice, work, n0, ringPosition, count, historyInput);
+        return;
+    }
+#endif
+    beginVoiceSpanSteps (voice, work, n0, ringPosition, count, historyInput);
+}
+
+#if defined(__x86_64__)
+__attribute__ ((target ("avx2"))) void DelayEngine::beginVoiceSpanWide (
+    EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count, const float* historyInput)
+{
+    beginVoiceSpanSteps (voice, work, n0, ringPosition, count, historyInput);
+}
+#endif
+
+__attribute__ ((always_inline)) inline void DelayEngine::beginVoiceSpanSteps (
+    EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count, const float* historyInput)
+{
     // Input: a pitched voice takes it undelayed (its readers supply the delay), the others D samples late, so
     // the fades happen D samples after the voice started or was released.
     fadeInput (voice, work, voice.pitched ? n0 : n0 - voice.delaySamples, count, historyInput);
@@ -245,6 +273,41 @@ void DelayEngine::endVoiceSpan (EchoVoice& voice,
                                 float* outRight,
                                 SumStart sums)
 {
+#if defined(__x86_64__)
+    if (wideVoiceSpans)
+    {
+        endVoiceSpanWide (voice, work, n0, ringPosition, count, envelope, outLeft, outRight, sums);
+        return;
+    }
+#endif
+    endVoiceSpanSteps (voice, work, n0, ringPosition, count, envelope, outLeft, outRight, sums);
+}
+
+#if defined(__x86_64__)
+__attribute__ ((target ("avx2"))) void DelayEngine::endVoiceSpanWide (EchoVoice& voice,
+                                                                      VoiceSpan& work,
+                                                                      int64_t n0,
+                                                                      int ringPosition,
+                                                                      int count,
+                                                                      const float* envelope,
+                                                                      float* outLeft,
+                                                                      float* outRight,
+                                                                      SumStart sums)
+{
+    endVoiceSpanSteps (voice, work, n0, ringPosition, count, envelope, outLeft, outRight, sums);
+}
+#endif
+
+__attribute__ ((always_inline)) inline void DelayEngine::endVoiceSpanSteps (EchoVoice& voice,
+                                                                            VoiceSpan& work,
+                                                                            int64_t n0,
+                                                                            int ringPosition,
+                                                                            int count,
+                                                                            const float* envelope,
+                                                                            float* outLeft,
+                                                                            float* outRight,
+                                                                            SumStart sums)
+{
     finishLoop (voice, work, ringPosition, count);
     tapRightOffset (voice, work, n0, ringPosition, count);
     const int heard = applyGains (voice, work, n0, count, envelope);
@@ -269,8 +332,8 @@ void DelayEngine::endVoiceSpan (EchoVoice& voice,
     }
 }
 
-void DelayEngine::fadeInput (
-    const EchoVoice& voice, VoiceSpan& work, int64_t r0, int count, const float* historyInput) const
+__attribute__ ((always_inline)) inline void
+DelayEngine::fadeInput (const EchoVoice& voice, VoiceSpan& work, int64_t r0, int count, const float* historyInput) const
 {
     const int64_t rLast = r0 + count - 1;
     if (r0 - voice.startIndex >= fadeLength && rLast < voice.fadeOutStart) // faded in, not fading out: gain 1
@@ -301,7 +364,8 @@ void DelayEngine::fadeInput (
     }
 }
 
-void DelayEngine::readFeedback (EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count)
+__attribute__ ((always_inline)) inline void
+DelayEngine::readFeedback (EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count)
 {
     if (voice.pitched)
     {
@@ -332,7 +396,7 @@ void DelayEngine::readFeedback (EchoVoice& voice, VoiceSpan& work, int64_t n0, i
     work.feedbackRightValues = work.feedbackRight;
 }
 
-void DelayEngine::feedLoop (EchoVoice& voice, VoiceSpan& work, int count)
+__attribute__ ((always_inline)) inline void DelayEngine::feedLoop (EchoVoice& voice, VoiceSpan& work, int count)
 {
     // The loop's filter inputs: left for the first filter chain, pairRight for the second.
     const float feedback = voice.feedback;
@@ -368,7 +432,8 @@ void DelayEngine::feedLoop (EchoVoice& voice, VoiceSpan& work, int count)
     }
 }
 
-void DelayEngine::finishLoop (EchoVoice& voice, VoiceSpan& work, int ringPosition, int count)
+__attribute__ ((always_inline)) inline void
+DelayEngine::finishLoop (EchoVoice& voice, VoiceSpan& work, int ringPosition, int count)
 {
     // The filtered loop signal into the rings, and the voice's output pair.
     float* const left = work.left;
@@ -412,7 +477,8 @@ void DelayEngine::finishLoop (EchoVoice& voice, VoiceSpan& work, int ringPositio
     work.pairRightValues = y0;
 }
 
-void DelayEngine::tapRightOffset (const EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count)
+__attribute__ ((always_inline)) inline void
+DelayEngine::tapRightOffset (const EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count)
 {
     const int offset = voice.offsetSamples;
     if (offset <= 0)
@@ -433,7 +499,8 @@ void DelayEngine::tapRightOffset (const EchoVoice& voice, VoiceSpan& work, int64
     readRing (voice.rings[0].data(), ringSize, position, count - silent, work.right + silent);
 }
 
-int DelayEngine::applyGains (EchoVoice& voice, VoiceSpan& work, int64_t n0, int count, const float* envelope)
+__attribute__ ((always_inline)) inline int
+DelayEngine::applyGains (EchoVoice& voice, VoiceSpan& work, int64_t n0, int count, const float* envelope)
 {
     float* const gain = work.gain;
     const float coefficient = voice.duckCoefficient, level = voice.level;
