@@ -63,6 +63,11 @@ struct DelayEngine
 
     static double clampTempo (double tempo);
 
+    // Which build of the voices' span steps runs: the one for AVX2 where the processor has it, set when the library
+    // loads (the two take the same steps). Tests turn it off to hold the two builds to each other; nothing else
+    // writes it.
+    static bool wideVoiceSpans;
+
 private:
     void updateRelease (double tempo);
 

@@ -13,10 +13,6 @@ using tarnwick::nearest;
 
 namespace
 {
-// The voices' span steps are built twice, as the span kernels are: for any x86-64 processor, and for processors
-// with AVX2, where their loops run eight samples wide. Chosen once, when the library loads.
-const bool wideVoiceSpans = tarnwick::processorHasAvx2();
-
 // pos - by on a ring of the given size, for 0 <= pos < size and 0 <= by < size.
 inline int ringBack (int pos, int by, int size)
 {
@@ -79,6 +75,8 @@ int slotToSteal (const EchoVoice* voices, int count, int current)
     return chosen;
 }
 } // namespace
+
+bool DelayEngine::wideVoiceSpans = tarnwick::processorHasAvx2();
 
 void DelayEngine::startVoice (int row)
 {
