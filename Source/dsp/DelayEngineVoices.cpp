@@ -387,11 +387,14 @@ DelayEngine::readFeedback (EchoVoice& voice, VoiceSpan& work, int64_t n0, int ri
         return;
     }
     tarnwick::fillSamples (work.feedbackLeft, silent, 0.0f);
-    tarnwick::fillSamples (work.feedbackRight, silent, 0.0f);
     readRing (voice.rings[0].data(), ringSize, position, count - silent, work.feedbackLeft + silent);
-    readRing (voice.rings[1].data(), ringSize, position, count - silent, work.feedbackRight + silent);
     work.feedbackLeftValues = work.feedbackLeft;
     work.feedbackRightValues = work.feedbackRight;
+    if (usesBothFilterChains (voice)) // a mono loop without smear never reads its ring 1
+    {
+        tarnwick::fillSamples (work.feedbackRight, silent, 0.0f);
+        readRing (voice.rings[1].data(), ringSize, position, count - silent, work.feedbackRight + silent);
+    }
 }
 
 __attribute__ ((always_inline)) inline void DelayEngine::feedLoop (EchoVoice& voice, VoiceSpan& work, int count)
@@ -470,8 +473,9 @@ DelayEngine::finishLoop (EchoVoice& voice, VoiceSpan& work, int ringPosition, in
         return;
     }
 
+    // Both sides of the loop are y, and nothing of this voice ever reads its ring 1 (its feedback and its right
+    // side's later tap come from ring 0), so only ring 0 is written: a stream less through the memory.
     writeRing (voice.rings[0].data(), ringSize, ringPosition, count, y0);
-    writeRing (voice.rings[1].data(), ringSize, ringPosition, count, y0);
     work.pairRightValues = y0;
 }
 
