@@ -43,6 +43,9 @@ struct AllpassStage
             float* const slots = buffer.data() + position;
             const float* const x = in + j;
             const float g = gain;
+            // No slot of a run is read after it is written, and in and what use writes lie outside the buffer,
+            // so the loop has no dependence from one sample to the next: it may run several at once.
+#pragma GCC ivdep
             for (int k = 0; k < run; ++k)
             {
                 const float y = slots[k];
@@ -61,6 +64,17 @@ struct AllpassStage
     __attribute__ ((always_inline)) static void
     processTwoInPlace (AllpassStage& first, AllpassStage& second, float* samples, int count)
     {
+        processTwoEach (
+            first, second, count, [samples] (int j) { return samples[j]; },
+            [samples] (int j, float y) { samples[j] = y; });
+    }
+
+    // first then second for each of count samples, each sample's input from in (j) and its output handed to
+    // use (j, y), in order, in one pass: runs end where either buffer wraps.
+    template <typename In, typename Use>
+    __attribute__ ((always_inline)) static void
+    processTwoEach (AllpassStage& first, AllpassStage& second, int count, In&& in, Use&& use)
+    {
         for (int j = 0; j < count;)
         {
             int run = count - j;
@@ -68,18 +82,20 @@ struct AllpassStage
             run = run < second.length - second.position ? run : second.length - second.position;
             float* const slots1 = first.buffer.data() + first.position;
             float* const slots2 = second.buffer.data() + second.position;
-            float* const x = samples + j;
             const float g1 = first.gain, g2 = second.gain;
+            // No slot of a run is read after it is written, and what in reads and use writes lie outside the
+            // buffers, so the loop has no dependence from one sample to the next: it may run several at once.
+#pragma GCC ivdep
             for (int k = 0; k < run; ++k)
             {
                 const float y1 = slots1[k];
-                const float v1 = x[k] + g1 * y1;
+                const float v1 = in (j + k) + g1 * y1;
                 slots1[k] = v1;
                 const float out1 = y1 - g1 * v1;
                 const float y2 = slots2[k];
                 const float v2 = out1 + g2 * y2;
                 slots2[k] = v2;
-                x[k] = y2 - g2 * v2;
+                use (j + k, y2 - g2 * v2);
             }
             j += run;
             first.position += run;

@@ -1,6 +1,7 @@
 // Starting and running the echo voices of DelayEngine.
 #include "DelayEngine.h"
 
+#include "FastMath.h"
 #include "ProcessorFeatures.h"
 #include "Rounding.h"
 #include "SampleRuns.h"
@@ -25,6 +26,12 @@ inline int ringAhead (int pos, int by, int size)
 {
     const int p = pos + by;
     return p >= size ? p - size : p;
+}
+
+// The loop's soft saturation: 0.7 tanh (x / 0.7).
+__attribute__ ((always_inline)) inline float saturated (float x)
+{
+    return 0.7f * tarnwick::fastmath::tanh (x / 0.7f);
 }
 
 // Copies count samples of a ring from position on, wrapping at its end.
@@ -419,18 +426,29 @@ __attribute__ ((always_inline)) inline void DelayEngine::feedLoop (EchoVoice& vo
     }
 
     float* const x = left;
+    if (voice.smear)
+    {
+        // Mid loop through the smear allpasses; a side signal recirculates on its own through ring 1. One pass.
+        const auto fed = [in, feedback, fbLeft] (int j) { return in[j] + feedback * fbLeft[j]; };
+        const auto smeared = [x, pairRight, feedback, fbRight] (int j, float y)
+        {
+            x[j] = y;
+            pairRight[j] = feedback * fbRight[j];
+        };
+        if (voice.saturate)
+            AllpassStage::processTwoEach (
+                voice.smearStages[0], voice.smearStages[1], count, [fed] (int j) { return saturated (fed (j)); },
+                smeared);
+        else
+            AllpassStage::processTwoEach (voice.smearStages[0], voice.smearStages[1], count, fed, smeared);
+        return;
+    }
     if (voice.saturate)
-        tarnwick::spankernels::feedAndSaturate (in, feedback, fbLeft, count, x);
+        for (int j = 0; j < count; ++j)
+            x[j] = saturated (in[j] + feedback * fbLeft[j]);
     else
         for (int j = 0; j < count; ++j)
             x[j] = in[j] + feedback * fbLeft[j];
-    if (voice.smear)
-    {
-        // Mid loop through the smear allpasses; a side signal recirculates on its own through ring 1.
-        AllpassStage::processTwoInPlace (voice.smearStages[0], voice.smearStages[1], x, count);
-        for (int j = 0; j < count; ++j)
-            pairRight[j] = feedback * fbRight[j];
-    }
 }
 
 __attribute__ ((always_inline)) inline void

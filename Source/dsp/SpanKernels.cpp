@@ -55,27 +55,6 @@ duckGainsLoop (float coefficient, float level, const float* envelope, int count,
         gain[j] = fastmath::exp (coefficient * envelope[j]) * level;
 }
 
-__attribute__ ((always_inline)) inline float feedAndSaturateOne (float in, float feedback, float fed)
-{
-    const float fedIn = in + feedback * fed;
-    return 0.7f * fastmath::tanh (fedIn / 0.7f);
-}
-
-__attribute__ ((always_inline)) inline void
-feedAndSaturateLoop (const float* in, float feedback, const float* fed, int count, float* x)
-{
-    // Each tanh is a long chain of dependent steps: two halves of whole vectors side by side keep two chains
-    // under way at once, then the rest.
-    const int half = count / 16 * 8;
-    for (int j = 0; j < half; ++j)
-    {
-        x[j] = feedAndSaturateOne (in[j], feedback, fed[j]);
-        x[j + half] = feedAndSaturateOne (in[j + half], feedback, fed[j + half]);
-    }
-    for (int j = 2 * half; j < count; ++j)
-        x[j] = feedAndSaturateOne (in[j], feedback, fed[j]);
-}
-
 __attribute__ ((always_inline)) inline void
 followAndFilterLoop (FollowerState* state, float* levelsToEnvelopes, const LoopFilters* filters, int count)
 {
@@ -120,11 +99,6 @@ void duckGainsPlain (float coefficient, float level, const float* envelope, int 
     duckGainsLoop (coefficient, level, envelope, count, gain);
 }
 
-void feedAndSaturatePlain (const float* in, float feedback, const float* fed, int count, float* x)
-{
-    feedAndSaturateLoop (in, feedback, fed, count, x);
-}
-
 void followAndFilterPlain (FollowerState* follower, float* levelsToEnvelopes, const LoopFilters* filters, int count)
 {
     followAndFilterLoop (follower, levelsToEnvelopes, filters, count);
@@ -144,12 +118,6 @@ duckGainsWide (float coefficient, float level, const float* envelope, int count,
 }
 
 __attribute__ ((target ("avx2"))) void
-feedAndSaturateWide (const float* in, float feedback, const float* fed, int count, float* x)
-{
-    feedAndSaturateLoop (in, feedback, fed, count, x);
-}
-
-__attribute__ ((target ("avx2"))) void
 followAndFilterWide (FollowerState* follower, float* levelsToEnvelopes, const LoopFilters* filters, int count)
 {
     followAndFilterLoop (follower, levelsToEnvelopes, filters, count);
@@ -161,26 +129,24 @@ followAndFilterWide (FollowerState* follower, float* levelsToEnvelopes, const Lo
 #if defined(__x86_64__)
 const ChunkInputFunction readChunkInput = processorHasAvx2() ? chunkInputWide : chunkInputPlain;
 const DuckGainsFunction duckGains = processorHasAvx2() ? duckGainsWide : duckGainsPlain;
-const SaturateFunction feedAndSaturate = processorHasAvx2() ? feedAndSaturateWide : feedAndSaturatePlain;
 const FollowAndFilterFunction followAndFilter = processorHasAvx2() ? followAndFilterWide : followAndFilterPlain;
 #else
 const ChunkInputFunction readChunkInput = chunkInputPlain;
 const DuckGainsFunction duckGains = duckGainsPlain;
-const SaturateFunction feedAndSaturate = feedAndSaturatePlain;
 const FollowAndFilterFunction followAndFilter = followAndFilterPlain;
 #endif
 
 Forms plainForms()
 {
-    return {chunkInputPlain, duckGainsPlain, feedAndSaturatePlain, followAndFilterPlain};
+    return {chunkInputPlain, duckGainsPlain, followAndFilterPlain};
 }
 
 Forms wideForms()
 {
 #if defined(__x86_64__)
     if (processorHasAvx2())
-        return {chunkInputWide, duckGainsWide, feedAndSaturateWide, followAndFilterWide};
+        return {chunkInputWide, duckGainsWide, followAndFilterWide};
 #endif
-    return {nullptr, nullptr, nullptr, nullptr};
+    return {nullptr, nullptr, nullptr};
 }
 } // namespace tarnwick::spankernels

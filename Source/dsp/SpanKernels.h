@@ -3,7 +3,7 @@
 #include "Biquad.h"
 
 // The engine's heaviest loops over a span: those that work out a transcendental function per sample (the
-// follower's input level, the duck gain, the saturation), and the follower beside the loop filters. Each has a
+// follower's input level, the duck gain), and the follower beside the loop filters. Each has a
 // form for any x86-64 processor (SSE2) and one for processors with AVX2, which the compiler vectorises eight
 // samples wide and gives three-operand instructions and blends; the form for this processor is chosen once, when
 // the library is loaded, on every platform alike. Both forms take the same steps on each sample (neither fuses a
@@ -21,10 +21,6 @@ extern const ChunkInputFunction readChunkInput;
 // gain[j] = e^(coefficient * envelope[j]) * level.
 using DuckGainsFunction = void (*) (float coefficient, float level, const float* envelope, int count, float* gain);
 extern const DuckGainsFunction duckGains;
-
-// The loop's input and its soft saturation: x[j] = 0.7 tanh ((in[j] + feedback * fed[j]) / 0.7).
-using SaturateFunction = void (*) (const float* in, float feedback, const float* fed, int count, float* x);
-extern const SaturateFunction feedAndSaturate;
 
 // The singer-level follower's state over a span (SingerFollower).
 struct FollowerState
@@ -58,7 +54,6 @@ struct Forms
 {
     ChunkInputFunction readChunkInput;
     DuckGainsFunction duckGains;
-    SaturateFunction feedAndSaturate;
     FollowAndFilterFunction followAndFilter;
 };
 Forms plainForms();

@@ -137,16 +137,6 @@ TEST (SpanKernels, WideFormsAgreeBitForBitWithThePlainOnes)
         plain.duckGains (-1.1512926f, 0.398f, envelope, count, gains[0]);
         wide.duckGains (-1.1512926f, 0.398f, envelope, count, gains[1]);
         EXPECT_TRUE (same (gains[0], gains[1], count));
-
-        float loopIn[kLength], fed[kLength], saturated[2][kLength];
-        for (int j = 0; j < count; ++j)
-        {
-            loopIn[j] = std::isfinite (left[j]) ? left[j] : 0.25f;
-            fed[j] = std::isfinite (right[j]) ? right[j] : -0.5f;
-        }
-        plain.feedAndSaturate (loopIn, 0.68f, fed, count, saturated[0]);
-        wide.feedAndSaturate (loopIn, 0.68f, fed, count, saturated[1]);
-        EXPECT_TRUE (same (saturated[0], saturated[1], count));
     }
 }
 } // namespace

@@ -1,5 +1,6 @@
 // The engine's two builds of a voice's span steps (for any x86-64 processor, and for AVX2) must give every sample
-// bit for bit alike: every gear held, and gear and tempo changes that start, release, fade and steal voices.
+// bit for bit alike: every gear held, and gear and tempo changes that start, release, fade and steal voices, on an
+// input with spikes far beyond full scale that drive gear 5's saturation to its limits.
 #include "EngineTestSupport.h"
 #include "ProcessorFeatures.h"
 
@@ -23,6 +24,9 @@ StereoSignal phrases (size_t length)
         x.left[i] = static_cast<float> (loudness * std::sin (2.0 * M_PI * 200.0 * t) + breath);
         x.right[i] = static_cast<float> (loudness * std::sin (2.0 * M_PI * 203.0 * t) - breath);
     }
+    const float spikes[] = {9.5f, -12.0f, 300.0f, -4e4f, 2e6f, 1e-30f, -0.0f};
+    for (size_t k = 0; k < std::size (spikes); ++k)
+        x.left[5000 + 3001 * k] = x.right[5000 + 3001 * k] = spikes[k];
     return x;
 }
 
