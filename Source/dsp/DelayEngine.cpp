@@ -86,6 +86,10 @@ void DelayEngine::reset()
 
 void DelayEngine::updateRelease (double tempo)
 {
+    if (tempo == releasedTempo && sampleRate == releasedRate) // as it was: no need to divide again
+        return;
+    releasedTempo = tempo;
+    releasedRate = sampleRate;
     const double releaseSeconds = std::clamp (30.0 / tempo, 0.12, 0.4); // an eighth note
     releasePerSample = static_cast<float> (1.0 / (releaseSeconds * sampleRate));
 }
@@ -198,12 +202,8 @@ void DelayEngine::processSpan (int start, int count, float* left, float* right, 
     {
         auto& voice = voices[active[a]];
         // A pitched voice takes the input undelayed; the others D samples late, all from before this span.
-        const float* input = chunkHistory.data() + start;
-        if (!voice.pitched)
-        {
-            gatherHistory (n0 - voice.delaySamples, count, spanInput);
-            input = spanInput;
-        }
+        const float* const input =
+            voice.pitched ? chunkHistory.data() + start : historyFrom (n0 - voice.delaySamples, count);
         beginVoiceSpan (voice, spans[active[a]], n0, cursorRing, count, input);
     }
 
@@ -213,12 +213,16 @@ void DelayEngine::processSpan (int start, int count, float* left, float* right, 
     followSingerAndFilter (envelope, current, count);
     for (int a = 0; a < activeCount; ++a)
         if (&voices[active[a]] != current)
-            filterVoiceSpan (voices[active[a]], spans[active[a]], count);
+            filterVoiceSpan (voices[active[a]], count);
 
-    tarnwick::fillSamples (spanWetLeft, count, 0.0f);
-    tarnwick::fillSamples (spanWetRight, count, 0.0f);
+    if (activeCount == 0)
+    {
+        tarnwick::fillSamples (spanWetLeft, count, 0.0f);
+        tarnwick::fillSamples (spanWetRight, count, 0.0f);
+    }
     for (int a = 0; a < activeCount; ++a)
-        endVoiceSpan (voices[active[a]], spans[active[a]], n0, cursorRing, count, envelope, spanWetLeft, spanWetRight);
+        endVoiceSpan (voices[active[a]], spans[active[a]], n0, cursorRing, count, envelope, spanWetLeft, spanWetRight,
+                      a == 0 ? SumStart::fresh : SumStart::adding);
 
     // The span's input enters the history only now, so a voice delayed by nearly the whole history still found
     // its input there.
@@ -262,83 +266,38 @@ void DelayEngine::mixSpan (float* left, float* right, const float* dryRightSourc
     }
 }
 
-void DelayEngine::gatherHistory (int64_t first, int count, float* out) const
+const float* DelayEngine::historyFrom (int64_t first, int count)
 {
-    // first is at least cursorIndex - maxDelay, so it lies within one history length behind the cursor.
+    // first is at least cursorIndex - maxDelay, so it lies within one history length behind the cursor. The span
+    // writes the history only at its end.
     int position = cursorHistory - static_cast<int> (cursorIndex - first);
     if (position < 0)
         position += historySize;
+    if (position + count <= historySize)
+        return history.data() + position;
     for (int j = 0; j < count;)
     {
         const int run = std::min (count - j, historySize - position);
-        tarnwick::copySamples (history.data() + position, run, out + j);
+        tarnwick::copySamples (history.data() + position, run, spanInput + j);
         j += run;
         position = 0;
     }
+    return spanInput;
 }
-
-namespace
-{
-// One step of the singer-level follower, its state held by the caller's loop.
-struct FollowerStep
-{
-    float peakDb, envelope;
-    const float decay, attack, release;
-
-    float operator() (float levelDb)
-    {
-        // The peak jumps up at once, falls by decay per sample, never below -70 dB. (The floor joins the level
-        // first: the same maximum, one step less from one sample's peak to the next.)
-        peakDb = std::max (peakDb - decay, std::max (levelDb, -70.0f));
-
-        const float presence = std::clamp ((levelDb - (peakDb - 30.0f)) / 18.0f, 0.0f, 1.0f);
-        const float attacked = envelope + (presence - envelope) * attack;
-        const float released = std::max (envelope - release, presence);
-        envelope = presence > envelope ? attacked : released;
-        return envelope;
-    }
-};
-} // namespace
 
 void DelayEngine::followSingerAndFilter (float* levelsToEnvelopes, EchoVoice* voice, int count)
 {
-    // The follower's state and the filters' stay in locals over the span, so each step waits only on its own
-    // last one, and the two kinds of step overlap.
-    FollowerStep follow{singerPeakDb, singerEnvelope, peakDecayPerSample, attackCoefficient, releasePerSample};
+    tarnwick::spankernels::FollowerState follower{singerPeakDb, singerEnvelope, peakDecayPerSample, attackCoefficient,
+                                                  releasePerSample};
     if (voice == nullptr)
     {
-        for (int j = 0; j < count; ++j)
-            levelsToEnvelopes[j] = follow (levelsToEnvelopes[j]);
+        tarnwick::spankernels::followAndFilter (&follower, levelsToEnvelopes, nullptr, count);
     }
     else
     {
-        auto& work = spanOf (*voice);
-        float* const a = work.left;
-        Biquad highPassA = voice->highPass[0], lowPassA = voice->lowPass[0];
-        if (usesBothFilterChains (*voice))
-        {
-            float* const b = work.pairRight;
-            Biquad highPassB = voice->highPass[1], lowPassB = voice->lowPass[1];
-            for (int j = 0; j < count; ++j)
-            {
-                levelsToEnvelopes[j] = follow (levelsToEnvelopes[j]);
-                a[j] = lowPassA.process (highPassA.process (a[j]));
-                b[j] = lowPassB.process (highPassB.process (b[j]));
-            }
-            voice->highPass[1] = highPassB;
-            voice->lowPass[1] = lowPassB;
-        }
-        else
-        {
-            for (int j = 0; j < count; ++j)
-            {
-                levelsToEnvelopes[j] = follow (levelsToEnvelopes[j]);
-                a[j] = lowPassA.process (highPassA.process (a[j]));
-            }
-        }
-        voice->highPass[0] = highPassA;
-        voice->lowPass[0] = lowPassA;
+        const auto filters = loopFiltersOf (*voice);
+        tarnwick::spankernels::followAndFilter (&follower, levelsToEnvelopes, &filters, count);
     }
-    singerPeakDb = follow.peakDb;
-    singerEnvelope = follow.envelope;
+    singerPeakDb = follower.peakDb;
+    singerEnvelope = follower.envelope;
 }

@@ -5,6 +5,7 @@
 #include "GainRamp.h"
 #include "GearSettings.h"
 #include "LoudMark.h"
+#include "SpanKernels.h"
 
 #include <cstdint>
 #include <vector>
@@ -77,6 +78,11 @@ struct DelayEngine
 
     static double clampTempo (double tempo);
 
+    // Which build of the voices' span steps runs: the one for AVX2 where the processor has it, set when the library
+    // loads (the two take the same steps). Tests turn it off to hold the two builds to each other; nothing else
+    // writes it.
+    static bool wideVoiceSpans;
+
 private:
     void updateRelease (double tempo);
 
@@ -106,17 +112,31 @@ private:
     // A voice's span has three parts: everything up to its loop filters, the filters (which, for the current
     // voice, share a loop with the follower: both are chains of steps that each wait on the last), and the rest.
     int spanLimit() const;
-    void gatherHistory (int64_t first, int count, float* out) const;
+    // The history from sample index first on, for count samples: where it lies in one piece, in place.
+    const float* historyFrom (int64_t first, int count);
     VoiceSpan& spanOf (const EchoVoice& voice);
     static bool usesBothFilterChains (const EchoVoice& voice);
     // historyInput holds the history at each sample's input index, before fades.
     void beginVoiceSpan (
         EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count, const float* historyInput);
-    void filterVoiceSpan (EchoVoice& voice, VoiceSpan& work, int count);
+    // The steps of a voice's span before and after its filters are built twice, inlined into a form for any
+    // x86-64 processor and one for processors with AVX2 (chosen when the library loads; the same steps, so the
+    // same bits).
+    void beginVoiceSpanSteps (
+        EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count, const float* historyInput);
+    void beginVoiceSpanWide (
+        EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count, const float* historyInput);
+    tarnwick::spankernels::LoopFilters loopFiltersOf (EchoVoice& voice);
+    void filterVoiceSpan (EchoVoice& voice, int count);
     // The follower over a span, from each sample's input level in dB (replaced by the envelope), with the
     // voice's filters if there is one.
     void followSingerAndFilter (float* levelsToEnvelopes, EchoVoice* voice, int count);
-    // Adds the voice's output to the two sums; may end the voice.
+    // Adds the voice's output to the two sums (fresh: to sums of zero, which it writes); may end the voice.
+    enum class SumStart
+    {
+        adding,
+        fresh
+    };
     void endVoiceSpan (EchoVoice& voice,
                        VoiceSpan& work,
                        int64_t n0,
@@ -124,7 +144,26 @@ private:
                        int count,
                        const float* envelope,
                        float* outLeft,
-                       float* outRight);
+                       float* outRight,
+                       SumStart sums = SumStart::adding);
+    void endVoiceSpanSteps (EchoVoice& voice,
+                            VoiceSpan& work,
+                            int64_t n0,
+                            int ringPosition,
+                            int count,
+                            const float* envelope,
+                            float* outLeft,
+                            float* outRight,
+                            SumStart sums);
+    void endVoiceSpanWide (EchoVoice& voice,
+                           VoiceSpan& work,
+                           int64_t n0,
+                           int ringPosition,
+                           int count,
+                           const float* envelope,
+                           float* outLeft,
+                           float* outRight,
+                           SumStart sums);
     void fadeInput (const EchoVoice& voice, VoiceSpan& work, int64_t r0, int count, const float* historyInput) const;
     void readFeedback (EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count);
     void feedLoop (EchoVoice& voice, VoiceSpan& work, int count);
@@ -134,8 +173,10 @@ private:
     // Dry and wet gains over a span: left and right hold the dry input and receive the output.
     void mixSpan (float* left, float* right, const float* dryRightSource, int count);
 
-    // The last tempo-follow delay, and the last blend's gain, kept while tempo and blend hold still.
+    // The last tempo-follow delay, release and blend's gain, kept while tempo, rate and blend hold still.
     double followedTempo = 0.0;
+    double releasedTempo = 0.0;
+    double releasedRate = 0.0;
     int followedRow = -1;
     int followedDelay = 0;
     float rampedBlend = -1.0f;
@@ -143,13 +184,13 @@ private:
 
     // Ring positions of the span being processed, so voices need no division per read.
     int64_t cursorIndex = -1;
-    int cursorHistory = 0;           // cursorIndex mod historySize
-    int cursorRing = 0;              // cursorIndex mod ringSize
-    std::vector<double> hannWindow;  // the pitch readers' grain window, shared by all of them
-    std::vector<float> envelopes;    // the follower's envelope for each sample of the chunk, maxBlock long
-    std::vector<float> chunkHistory; // what the chunk writes into history, maxBlock long
-    VoiceSpan spans[kNumVoices];     // each voice's working values over a span
-    float spanInput[VoiceSpan::kMaxLength] = {};
+    int cursorHistory = 0;                       // cursorIndex mod historySize
+    int cursorRing = 0;                          // cursorIndex mod ringSize
+    std::vector<double> hannWindow;              // the pitch readers' grain window, shared by all of them
+    std::vector<float> envelopes;                // the follower's envelope for each sample of the chunk, maxBlock long
+    std::vector<float> chunkHistory;             // what the chunk writes into history, maxBlock long
+    VoiceSpan spans[kNumVoices];                 // each voice's working values over a span
+    float spanInput[VoiceSpan::kMaxLength] = {}; // history that wraps round its end, in one piece
     float spanWetLeft[VoiceSpan::kMaxLength] = {};
     float spanWetRight[VoiceSpan::kMaxLength] = {};
 

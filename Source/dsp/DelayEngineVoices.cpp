@@ -1,6 +1,8 @@
 // Starting and running the echo voices of DelayEngine.
 #include "DelayEngine.h"
 
+#include "FastMath.h"
+#include "ProcessorFeatures.h"
 #include "Rounding.h"
 #include "SampleRuns.h"
 #include "SpanKernels.h"
@@ -26,8 +28,15 @@ inline int ringAhead (int pos, int by, int size)
     return p >= size ? p - size : p;
 }
 
+// The loop's soft saturation: 0.7 tanh (x / 0.7).
+__attribute__ ((always_inline)) inline float saturated (float x)
+{
+    return 0.7f * tarnwick::fastmath::tanh (x / 0.7f);
+}
+
 // Copies count samples of a ring from position on, wrapping at its end.
-void readRing (const float* ring, int ringSize, int position, int count, float* out)
+__attribute__ ((always_inline)) inline void
+readRing (const float* ring, int ringSize, int position, int count, float* out)
 {
     for (int j = 0; j < count;)
     {
@@ -38,7 +47,8 @@ void readRing (const float* ring, int ringSize, int position, int count, float* 
     }
 }
 
-void writeRing (float* ring, int ringSize, int position, int count, const float* in)
+__attribute__ ((always_inline)) inline void
+writeRing (float* ring, int ringSize, int position, int count, const float* in)
 {
     for (int j = 0; j < count;)
     {
@@ -47,32 +57,6 @@ void writeRing (float* ring, int ringSize, int position, int count, const float*
         j += run;
         position = 0;
     }
-}
-
-// A high-pass then a low-pass, in place. Each filter depends on its last sample, so the loop is a chain of
-// dependent steps; filterTwoChains runs two independent chains side by side to keep the processor busy.
-void filterChain (Biquad& highPass, Biquad& lowPass, float* x, int count)
-{
-    Biquad hp = highPass, lp = lowPass;
-    for (int j = 0; j < count; ++j)
-        x[j] = lp.process (hp.process (x[j]));
-    highPass = hp;
-    lowPass = lp;
-}
-
-void filterTwoChains (
-    Biquad& highPassA, Biquad& lowPassA, float* a, Biquad& highPassB, Biquad& lowPassB, float* b, int count)
-{
-    Biquad hpA = highPassA, lpA = lowPassA, hpB = highPassB, lpB = lowPassB;
-    for (int j = 0; j < count; ++j)
-    {
-        a[j] = lpA.process (hpA.process (a[j]));
-        b[j] = lpB.process (hpB.process (b[j]));
-    }
-    highPassA = hpA;
-    lowPassA = lpA;
-    highPassB = hpB;
-    lowPassB = lpB;
 }
 
 // The slot to overwrite when every slot is busy: a voice already in a forced fade goes first (the one nearest
@@ -98,6 +82,8 @@ int slotToSteal (const EchoVoice* voices, int count, int current)
     return chosen;
 }
 } // namespace
+
+bool DelayEngine::wideVoiceSpans = tarnwick::processorHasAvx2();
 
 void DelayEngine::startVoice (int row)
 {
@@ -204,7 +190,7 @@ void DelayEngine::processVoice (EchoVoice& voice, int64_t n, float envelope, flo
     const int ringPosition = n == cursorIndex ? cursorRing : static_cast<int> (n % ringSize);
     VoiceSpan& work = spanOf (voice);
     beginVoiceSpan (voice, work, n, ringPosition, 1, &input);
-    filterVoiceSpan (voice, work, 1);
+    filterVoiceSpan (voice, 1);
     endVoiceSpan (voice, work, n, ringPosition, 1, &envelope, &outLeft, &outRight);
 }
 
@@ -234,6 +220,27 @@ bool DelayEngine::usesBothFilterChains (const EchoVoice& voice)
 void DelayEngine::beginVoiceSpan (
     EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count, const float* historyInput)
 {
+#if defined(__x86_64__)
+    if (wideVoiceSpans)
+    {
+        beginVoiceSpanWide (voice, work, n0, ringPosition, count, historyInput);
+        return;
+    }
+#endif
+    beginVoiceSpanSteps (voice, work, n0, ringPosition, count, historyInput);
+}
+
+#if defined(__x86_64__)
+__attribute__ ((target ("avx2"))) void DelayEngine::beginVoiceSpanWide (
+    EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count, const float* historyInput)
+{
+    beginVoiceSpanSteps (voice, work, n0, ringPosition, count, historyInput);
+}
+#endif
+
+__attribute__ ((always_inline)) inline void DelayEngine::beginVoiceSpanSteps (
+    EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count, const float* historyInput)
+{
     // Input: a pitched voice takes it undelayed (its readers supply the delay), the others D samples late, so
     // the fades happen D samples after the voice started or was released.
     fadeInput (voice, work, voice.pitched ? n0 : n0 - voice.delaySamples, count, historyInput);
@@ -248,13 +255,18 @@ void DelayEngine::beginVoiceSpan (
     feedLoop (voice, work, count);
 }
 
-void DelayEngine::filterVoiceSpan (EchoVoice& voice, VoiceSpan& work, int count)
+tarnwick::spankernels::LoopFilters DelayEngine::loopFiltersOf (EchoVoice& voice)
 {
-    if (usesBothFilterChains (voice))
-        filterTwoChains (voice.highPass[0], voice.lowPass[0], work.left, voice.highPass[1], voice.lowPass[1],
-                         work.pairRight, count);
-    else
-        filterChain (voice.highPass[0], voice.lowPass[0], work.left, count);
+    auto& work = spanOf (voice);
+    const bool both = usesBothFilterChains (voice);
+    return {&voice.highPass[0], &voice.lowPass[0], work.left,
+            &voice.highPass[1], &voice.lowPass[1], both ? work.pairRight : nullptr};
+}
+
+void DelayEngine::filterVoiceSpan (EchoVoice& voice, int count)
+{
+    const auto filters = loopFiltersOf (voice);
+    tarnwick::spankernels::followAndFilter (nullptr, nullptr, &filters, count);
 }
 
 void DelayEngine::endVoiceSpan (EchoVoice& voice,
@@ -264,7 +276,43 @@ void DelayEngine::endVoiceSpan (EchoVoice& voice,
                                 int count,
                                 const float* envelope,
                                 float* outLeft,
-                                float* outRight)
+                                float* outRight,
+                                SumStart sums)
+{
+#if defined(__x86_64__)
+    if (wideVoiceSpans)
+    {
+        endVoiceSpanWide (voice, work, n0, ringPosition, count, envelope, outLeft, outRight, sums);
+        return;
+    }
+#endif
+    endVoiceSpanSteps (voice, work, n0, ringPosition, count, envelope, outLeft, outRight, sums);
+}
+
+#if defined(__x86_64__)
+__attribute__ ((target ("avx2"))) void DelayEngine::endVoiceSpanWide (EchoVoice& voice,
+                                                                      VoiceSpan& work,
+                                                                      int64_t n0,
+                                                                      int ringPosition,
+                                                                      int count,
+                                                                      const float* envelope,
+                                                                      float* outLeft,
+                                                                      float* outRight,
+                                                                      SumStart sums)
+{
+    endVoiceSpanSteps (voice, work, n0, ringPosition, count, envelope, outLeft, outRight, sums);
+}
+#endif
+
+__attribute__ ((always_inline)) inline void DelayEngine::endVoiceSpanSteps (EchoVoice& voice,
+                                                                            VoiceSpan& work,
+                                                                            int64_t n0,
+                                                                            int ringPosition,
+                                                                            int count,
+                                                                            const float* envelope,
+                                                                            float* outLeft,
+                                                                            float* outRight,
+                                                                            SumStart sums)
 {
     finishLoop (voice, work, ringPosition, count);
     noteLoopLevels (voice, work, n0, count);
@@ -272,6 +320,18 @@ void DelayEngine::endVoiceSpan (EchoVoice& voice,
     const int heard = applyGains (voice, work, n0, count, envelope);
     const float* const left = work.pairLeftValues;
     const float* const right = work.rightValues;
+    if (sums == SumStart::fresh)
+    {
+        // 0 + x rather than x, as adding to a sum of zeros gives: a -0 becomes +0.
+        for (int j = 0; j < heard; ++j)
+        {
+            outLeft[j] = 0.0f + work.gain[j] * left[j];
+            outRight[j] = 0.0f + work.gain[j] * right[j];
+        }
+        tarnwick::fillSamples (outLeft + heard, count - heard, 0.0f);
+        tarnwick::fillSamples (outRight + heard, count - heard, 0.0f);
+        return;
+    }
     for (int j = 0; j < heard; ++j)
     {
         outLeft[j] += work.gain[j] * left[j];
@@ -279,8 +339,8 @@ void DelayEngine::endVoiceSpan (EchoVoice& voice,
     }
 }
 
-void DelayEngine::fadeInput (
-    const EchoVoice& voice, VoiceSpan& work, int64_t r0, int count, const float* historyInput) const
+__attribute__ ((always_inline)) inline void
+DelayEngine::fadeInput (const EchoVoice& voice, VoiceSpan& work, int64_t r0, int count, const float* historyInput) const
 {
     const int64_t rLast = r0 + count - 1;
     if (r0 - voice.startIndex >= fadeLength && rLast < voice.fadeOutStart) // faded in, not fading out: gain 1
@@ -311,7 +371,8 @@ void DelayEngine::fadeInput (
     }
 }
 
-void DelayEngine::readFeedback (EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count)
+__attribute__ ((always_inline)) inline void
+DelayEngine::readFeedback (EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count)
 {
     if (voice.pitched)
     {
@@ -319,25 +380,39 @@ void DelayEngine::readFeedback (EchoVoice& voice, VoiceSpan& work, int64_t n0, i
                                     work.feedbackLeft);
         voice.readers[1].readBlock (voice.rings[1], ringSize, n0, count, voice.startIndex, hannWindow.data(),
                                     work.feedbackRight);
+        work.feedbackLeftValues = work.feedbackLeft;
+        work.feedbackRightValues = work.feedbackRight;
         return;
     }
-    // The taps at n - D; before the voice started they read silence.
+    // The taps at n - D; before the voice started they read silence. The span writes the rings only after it has
+    // read them, and never where it reads (a span is shorter than the delay).
     const int d = voice.delaySamples;
     const int silent = static_cast<int> (std::clamp<int64_t> (voice.startIndex - (n0 - d), 0, count));
-    tarnwick::fillSamples (work.feedbackLeft, silent, 0.0f);
-    tarnwick::fillSamples (work.feedbackRight, silent, 0.0f);
     const int position = ringAhead (ringBack (ringPosition, d, ringSize), silent, ringSize);
+    if (silent == 0 && position + count <= ringSize)
+    {
+        work.feedbackLeftValues = voice.rings[0].data() + position;
+        work.feedbackRightValues = voice.rings[1].data() + position;
+        return;
+    }
+    tarnwick::fillSamples (work.feedbackLeft, silent, 0.0f);
     readRing (voice.rings[0].data(), ringSize, position, count - silent, work.feedbackLeft + silent);
-    readRing (voice.rings[1].data(), ringSize, position, count - silent, work.feedbackRight + silent);
+    work.feedbackLeftValues = work.feedbackLeft;
+    work.feedbackRightValues = work.feedbackRight;
+    if (usesBothFilterChains (voice)) // a mono loop without smear never reads its ring 1
+    {
+        tarnwick::fillSamples (work.feedbackRight, silent, 0.0f);
+        readRing (voice.rings[1].data(), ringSize, position, count - silent, work.feedbackRight + silent);
+    }
 }
 
-void DelayEngine::feedLoop (EchoVoice& voice, VoiceSpan& work, int count)
+__attribute__ ((always_inline)) inline void DelayEngine::feedLoop (EchoVoice& voice, VoiceSpan& work, int count)
 {
     // The loop's filter inputs: left for the first filter chain, pairRight for the second.
     const float feedback = voice.feedback;
     const float* const in = work.inputValues;
-    const float* const fbLeft = work.feedbackLeft;
-    const float* const fbRight = work.feedbackRight;
+    const float* const fbLeft = work.feedbackLeftValues;
+    const float* const fbRight = work.feedbackRightValues;
     float* const left = work.left;
     float* const pairRight = work.pairRight;
 
@@ -353,21 +428,33 @@ void DelayEngine::feedLoop (EchoVoice& voice, VoiceSpan& work, int count)
     }
 
     float* const x = left;
-    for (int j = 0; j < count; ++j)
-        x[j] = in[j] + feedback * fbLeft[j];
-    if (voice.saturate)
-        tarnwick::spankernels::saturate (x, count);
     if (voice.smear)
     {
-        // Mid loop through the smear allpasses; a side signal recirculates on its own through ring 1.
-        voice.smearStages[0].processInPlace (x, count);
-        voice.smearStages[1].processInPlace (x, count);
-        for (int j = 0; j < count; ++j)
+        // Mid loop through the smear allpasses; a side signal recirculates on its own through ring 1. One pass.
+        const auto fed = [in, feedback, fbLeft] (int j) { return in[j] + feedback * fbLeft[j]; };
+        const auto smeared = [x, pairRight, feedback, fbRight] (int j, float y)
+        {
+            x[j] = y;
             pairRight[j] = feedback * fbRight[j];
+        };
+        if (voice.saturate)
+            AllpassStage::processTwoEach (
+                voice.smearStages[0], voice.smearStages[1], count, [fed] (int j) { return saturated (fed (j)); },
+                smeared);
+        else
+            AllpassStage::processTwoEach (voice.smearStages[0], voice.smearStages[1], count, fed, smeared);
+        return;
     }
+    if (voice.saturate)
+        for (int j = 0; j < count; ++j)
+            x[j] = saturated (in[j] + feedback * fbLeft[j]);
+    else
+        for (int j = 0; j < count; ++j)
+            x[j] = in[j] + feedback * fbLeft[j];
 }
 
-void DelayEngine::finishLoop (EchoVoice& voice, VoiceSpan& work, int ringPosition, int count)
+__attribute__ ((always_inline)) inline void
+DelayEngine::finishLoop (EchoVoice& voice, VoiceSpan& work, int ringPosition, int count)
 {
     // The filtered loop signal into the rings, and the voice's output pair.
     float* const left = work.left;
@@ -380,8 +467,8 @@ void DelayEngine::finishLoop (EchoVoice& voice, VoiceSpan& work, int ringPositio
         writeRing (voice.rings[1].data(), ringSize, ringPosition, count, pairRight);
         if (voice.pitched) // the heard echo is what the readers play back, one pitch step per pass
         {
-            work.pairLeftValues = work.feedbackLeft;
-            work.pairRightValues = work.feedbackRight;
+            work.pairLeftValues = work.feedbackLeftValues;
+            work.pairRightValues = work.feedbackRightValues;
         }
         return;
     }
@@ -389,29 +476,31 @@ void DelayEngine::finishLoop (EchoVoice& voice, VoiceSpan& work, int ringPositio
     float* const y0 = left;
     if (voice.smear)
     {
-        float* const side = pairRight;
-        float* const diffused = work.right; // free until the offset tap
-        tarnwick::copySamples (y0, count, diffused);
-        voice.sideAllpass.processInPlace (diffused, count);
-        for (int j = 0; j < count; ++j)
-            side[j] = 0.25f * diffused[j] + side[j]; // now the side signal a
         writeRing (voice.rings[0].data(), ringSize, ringPosition, count, y0);
+        // The side signal a: the mid through the side allpass, a quarter of it, plus the side loop's own signal.
+        const float* const sideLoop = pairRight;
+        float* const side = work.right; // free until the offset tap
+        voice.sideAllpass.processEach (y0, count,
+                                       [y0, sideLoop, side, left, pairRight] (int j, float diffused)
+                                       {
+                                           const float mid = y0[j];
+                                           const float a = 0.25f * diffused + sideLoop[j];
+                                           side[j] = a;
+                                           left[j] = mid + a;
+                                           pairRight[j] = mid - a;
+                                       });
         writeRing (voice.rings[1].data(), ringSize, ringPosition, count, side);
-        for (int j = 0; j < count; ++j)
-        {
-            const float mid = y0[j], a = side[j];
-            left[j] = mid + a;
-            pairRight[j] = mid - a;
-        }
         return;
     }
 
+    // Both sides of the loop are y, and nothing of this voice ever reads its ring 1 (its feedback and its right
+    // side's later tap come from ring 0), so only ring 0 is written: a stream less through the memory.
     writeRing (voice.rings[0].data(), ringSize, ringPosition, count, y0);
-    writeRing (voice.rings[1].data(), ringSize, ringPosition, count, y0);
     work.pairRightValues = y0;
 }
 
-void DelayEngine::tapRightOffset (const EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count)
+__attribute__ ((always_inline)) inline void
+DelayEngine::tapRightOffset (const EchoVoice& voice, VoiceSpan& work, int64_t n0, int ringPosition, int count)
 {
     const int offset = voice.offsetSamples;
     if (offset <= 0)
@@ -419,15 +508,21 @@ void DelayEngine::tapRightOffset (const EchoVoice& voice, VoiceSpan& work, int64
         work.rightValues = work.pairRightValues;
         return;
     }
-    work.rightValues = work.right;
     // The left loop signal, later; the ring already holds this span, and the offset is at least one sample.
     const int silent = static_cast<int> (std::clamp<int64_t> (voice.startIndex - (n0 - offset), 0, count));
-    tarnwick::fillSamples (work.right, silent, 0.0f);
     const int position = ringAhead (ringBack (ringPosition, offset, ringSize), silent, ringSize);
+    if (silent == 0 && position + count <= ringSize)
+    {
+        work.rightValues = voice.rings[0].data() + position;
+        return;
+    }
+    work.rightValues = work.right;
+    tarnwick::fillSamples (work.right, silent, 0.0f);
     readRing (voice.rings[0].data(), ringSize, position, count - silent, work.right + silent);
 }
 
-int DelayEngine::applyGains (EchoVoice& voice, VoiceSpan& work, int64_t n0, int count, const float* envelope)
+__attribute__ ((always_inline)) inline int
+DelayEngine::applyGains (EchoVoice& voice, VoiceSpan& work, int64_t n0, int count, const float* envelope)
 {
     float* const gain = work.gain;
     const float coefficient = voice.duckCoefficient, level = voice.level;

@@ -64,10 +64,12 @@ struct VoiceSpan
     float right[kMaxLength];     // the later tap of the left ring, where the voice has one
     float gain[kMaxLength];
 
-    // Where the arrays above stand for each other, these point at the one that holds the values, so nothing is
-    // copied: the input, and the voice's output pair (its right value before and after the offset tap). Each
-    // span sets them before they are read.
+    // Where the arrays above stand for each other, or a ring already holds the values in one piece, these point
+    // at them, so nothing is copied: the input, the feedback taps, and the voice's output pair (its right value
+    // before and after the offset tap). Each span sets them before they are read.
     const float* inputValues = nullptr;
+    const float* feedbackLeftValues = nullptr;
+    const float* feedbackRightValues = nullptr;
     const float* pairLeftValues = nullptr;
     const float* pairRightValues = nullptr;
     const float* rightValues = nullptr;

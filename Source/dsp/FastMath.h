@@ -62,9 +62,11 @@ inline float log (float x)
     const int32_t bits = toBits (x);
     // x = 2^e * m with m in [sqrt(1/2), sqrt(2)).
     const int32_t mantissaBits = (bits & 0x007fffff) | 0x3f800000; // m in [1, 2)
-    const bool high = mantissaBits > 0x3fb504f3;                   // m > sqrt(2): take m / 2 and e + 1
-    const float m = fromBits (high ? mantissaBits - 0x00800000 : mantissaBits);
-    const auto e = static_cast<float> (((bits >> 23) & 0xff) - 127 + (high ? 1 : 0));
+    // m > sqrt(2): take m / 2 and e + 1. In integer arithmetic rather than a choice between two mantissas, which
+    // the vectoriser would carry through the whole polynomial twice.
+    const int32_t high = mantissaBits > 0x3fb504f3 ? 1 : 0;
+    const float m = fromBits (mantissaBits - (high << 23));
+    const auto e = static_cast<float> (((bits >> 23) & 0xff) - 127 + high);
 
     const float f = m - 1.0f;
     const float z = f * f;

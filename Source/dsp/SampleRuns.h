@@ -6,13 +6,13 @@
 // msvcrt under Wine, at a dozen calls per voice and block.
 namespace tarnwick
 {
-inline void copySamples (const float* from, int count, float* to)
+__attribute__ ((always_inline)) inline void copySamples (const float* from, int count, float* to)
 {
     for (int j = 0; j < count; ++j)
         to[j] = from[j];
 }
 
-inline void fillSamples (float* to, int count, float value)
+__attribute__ ((always_inline)) inline void fillSamples (float* to, int count, float value)
 {
     for (int j = 0; j < count; ++j)
         to[j] = value;

@@ -2,7 +2,9 @@
 #include "SpanKernels.h"
 
 #include "FastMath.h"
+#include "FilterChainPair.h"
 #include "ProcessorFeatures.h"
+#include "SingerFollower.h"
 
 #include <cmath>
 #include <limits>
@@ -53,10 +55,38 @@ duckGainsLoop (float coefficient, float level, const float* envelope, int count,
         gain[j] = fastmath::exp (coefficient * envelope[j]) * level;
 }
 
-__attribute__ ((always_inline)) inline void saturateLoop (float* x, int count)
+__attribute__ ((always_inline)) inline void
+followAndFilterLoop (FollowerState* state, float* levelsToEnvelopes, const LoopFilters* filters, int count)
 {
-    for (int j = 0; j < count; ++j)
-        x[j] = 0.7f * fastmath::tanh (x[j] / 0.7f);
+    if (state == nullptr)
+    {
+        if (filters->b != nullptr)
+            FilterChainPair::run (*filters->highPassA, *filters->lowPassA, filters->a, *filters->highPassB,
+                                  *filters->lowPassB, filters->b, count, FilterChainPair::nothingAlongside);
+        else
+            FilterChainPair::run (*filters->highPassA, *filters->lowPassA, filters->a, count,
+                                  FilterChainPair::nothingAlongside);
+        return;
+    }
+
+    // The follower and the filters each wait on their own last step: in one loop the processor overlaps them.
+    SingerFollower follower{state->peakDb, state->envelope, state->decayPerSample, state->attackCoefficient,
+                            state->releasePerSample};
+    float* const e = levelsToEnvelopes;
+    const auto follow = [&follower, e ](int j) __attribute__ ((always_inline))
+    {
+        e[j] = follower.step (e[j]);
+    };
+    if (filters == nullptr)
+        for (int j = 0; j < count; ++j)
+            follow (j);
+    else if (filters->b != nullptr)
+        FilterChainPair::run (*filters->highPassA, *filters->lowPassA, filters->a, *filters->highPassB,
+                              *filters->lowPassB, filters->b, count, follow);
+    else
+        FilterChainPair::run (*filters->highPassA, *filters->lowPassA, filters->a, count, follow);
+    state->peakDb = follower.peakDb();
+    state->envelope = follower.envelope();
 }
 
 void chunkInputPlain (const float* left, const float* right, int count, float* mono, float* levelsDb, float* history)
@@ -69,9 +99,9 @@ void duckGainsPlain (float coefficient, float level, const float* envelope, int 
     duckGainsLoop (coefficient, level, envelope, count, gain);
 }
 
-void saturatePlain (float* x, int count)
+void followAndFilterPlain (FollowerState* follower, float* levelsToEnvelopes, const LoopFilters* filters, int count)
 {
-    saturateLoop (x, count);
+    followAndFilterLoop (follower, levelsToEnvelopes, filters, count);
 }
 
 #if defined(__x86_64__)
@@ -87,9 +117,10 @@ duckGainsWide (float coefficient, float level, const float* envelope, int count,
     duckGainsLoop (coefficient, level, envelope, count, gain);
 }
 
-__attribute__ ((target ("avx2"))) void saturateWide (float* x, int count)
+__attribute__ ((target ("avx2"))) void
+followAndFilterWide (FollowerState* follower, float* levelsToEnvelopes, const LoopFilters* filters, int count)
 {
-    saturateLoop (x, count);
+    followAndFilterLoop (follower, levelsToEnvelopes, filters, count);
 }
 #endif
 
@@ -98,23 +129,23 @@ __attribute__ ((target ("avx2"))) void saturateWide (float* x, int count)
 #if defined(__x86_64__)
 const ChunkInputFunction readChunkInput = processorHasAvx2() ? chunkInputWide : chunkInputPlain;
 const DuckGainsFunction duckGains = processorHasAvx2() ? duckGainsWide : duckGainsPlain;
-const SaturateFunction saturate = processorHasAvx2() ? saturateWide : saturatePlain;
+const FollowAndFilterFunction followAndFilter = processorHasAvx2() ? followAndFilterWide : followAndFilterPlain;
 #else
 const ChunkInputFunction readChunkInput = chunkInputPlain;
 const DuckGainsFunction duckGains = duckGainsPlain;
-const SaturateFunction saturate = saturatePlain;
+const FollowAndFilterFunction followAndFilter = followAndFilterPlain;
 #endif
 
 Forms plainForms()
 {
-    return {chunkInputPlain, duckGainsPlain, saturatePlain};
+    return {chunkInputPlain, duckGainsPlain, followAndFilterPlain};
 }
 
 Forms wideForms()
 {
 #if defined(__x86_64__)
     if (processorHasAvx2())
-        return {chunkInputWide, duckGainsWide, saturateWide};
+        return {chunkInputWide, duckGainsWide, followAndFilterWide};
 #endif
     return {nullptr, nullptr, nullptr};
 }

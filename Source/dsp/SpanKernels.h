@@ -1,9 +1,12 @@
 #pragma once
 
-// The engine's loops over a span that work out a transcendental function per sample (the follower's input level,
-// the duck gain, the saturation). Each has a form for any x86-64 processor (SSE2) and one for processors with
-// AVX2, which the compiler vectorises eight samples wide; the form for this processor is chosen once, when the
-// library is loaded, on every platform alike. Both forms take the same steps on each sample (neither fuses a
+#include "Biquad.h"
+
+// The engine's heaviest loops over a span: those that work out a transcendental function per sample (the
+// follower's input level, the duck gain), and the follower beside the loop filters. Each has a
+// form for any x86-64 processor (SSE2) and one for processors with AVX2, which the compiler vectorises eight
+// samples wide and gives three-operand instructions and blends; the form for this processor is chosen once, when
+// the library is loaded, on every platform alike. Both forms take the same steps on each sample (neither fuses a
 // multiply and an add), so they agree bit for bit. The choice is made by a static initialiser: do not call these
 // from another one.
 namespace tarnwick::spankernels
@@ -19,9 +22,31 @@ extern const ChunkInputFunction readChunkInput;
 using DuckGainsFunction = void (*) (float coefficient, float level, const float* envelope, int count, float* gain);
 extern const DuckGainsFunction duckGains;
 
-// The loop's soft saturation in place: x = 0.7 tanh (x / 0.7).
-using SaturateFunction = void (*) (float* x, int count);
-extern const SaturateFunction saturate;
+// The singer-level follower's state over a span (SingerFollower).
+struct FollowerState
+{
+    float peakDb, envelope;
+    float decayPerSample, attackCoefficient, releasePerSample;
+};
+
+// A voice's loop filters over a span, in place (FilterChainPair): a through highPassA then lowPassA, and b through
+// highPassB then lowPassB unless b is null.
+struct LoopFilters
+{
+    Biquad *highPassA, *lowPassA;
+    float* a;
+    Biquad *highPassB, *lowPassB;
+    float* b;
+};
+
+// The follower over count samples (levelsToEnvelopes: each sample's input level in dB in, the envelope out),
+// beside a voice's loop filters in the same loop; either may be null. Every sample as the plain per-sample steps
+// give it.
+using FollowAndFilterFunction = void (*) (FollowerState* follower,
+                                          float* levelsToEnvelopes,
+                                          const LoopFilters* filters,
+                                          int count);
+extern const FollowAndFilterFunction followAndFilter;
 
 // Each form by name, so that tests can hold them to each other; the wide forms are null where the processor (or
 // the platform) has no AVX2.
@@ -29,7 +54,7 @@ struct Forms
 {
     ChunkInputFunction readChunkInput;
     DuckGainsFunction duckGains;
-    SaturateFunction saturate;
+    FollowAndFilterFunction followAndFilter;
 };
 Forms plainForms();
 Forms wideForms();

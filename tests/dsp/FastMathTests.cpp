@@ -137,13 +137,6 @@ TEST (SpanKernels, WideFormsAgreeBitForBitWithThePlainOnes)
         plain.duckGains (-1.1512926f, 0.398f, envelope, count, gains[0]);
         wide.duckGains (-1.1512926f, 0.398f, envelope, count, gains[1]);
         EXPECT_TRUE (same (gains[0], gains[1], count));
-
-        float saturated[2][kLength];
-        for (int j = 0; j < count; ++j)
-            saturated[0][j] = saturated[1][j] = std::isfinite (left[j]) ? left[j] : 0.25f;
-        plain.saturate (saturated[0], count);
-        wide.saturate (saturated[1], count);
-        EXPECT_TRUE (same (saturated[0], saturated[1], count));
     }
 }
 } // namespace
