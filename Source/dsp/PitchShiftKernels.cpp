@@ -9,61 +9,102 @@ namespace
 {
 // correlateCandidates: each sum runs in eight lanes (j mod 8), so the additions do not wait on each other; lanes
 // l and l + 4 are added, then the four pairwise, then the rest of the window in order. Vectors of two doubles, or
-// of four where the processor has AVX2: both add in exactly this order, so the scores agree bit for bit.
+// of four where the processor has AVX2: both add in exactly this order, so the scores agree bit for bit. The AVX2
+// form runs a group of neighbouring candidates at once, which share the reference's loads and keep more sums under
+// way; each candidate's sums are still its own, in the same order.
 typedef double Double2 __attribute__ ((vector_size (16)));
 typedef double Double4 __attribute__ ((vector_size (32)));
 
-template <typename Vector>
+// The eight lanes of a sum added in that order: l and l + 4 first (one vector added to another), then pairwise.
+// The vectors are taken by value and read element by element, so none is stored to the stack (where a 32-byte
+// one could meet MinGW-w64's 16-byte stack alignment).
+__attribute__ ((always_inline)) inline double sumOfLanes (const Double4 (&sums)[2])
+{
+    const Double4 pairs = sums[0] + sums[1];
+    return (pairs[0] + pairs[1]) + (pairs[2] + pairs[3]);
+}
+
+__attribute__ ((always_inline)) inline double sumOfLanes (const Double2 (&sums)[4])
+{
+    const Double2 low = sums[0] + sums[2], high = sums[1] + sums[3];
+    return (low[0] + low[1]) + (high[0] + high[1]);
+}
+
+template <typename Vector, int kGroup>
+__attribute__ ((always_inline)) inline void correlateGroup (const double* candidates,
+                                                            const double* reference,
+                                                            int gridCount,
+                                                            int lastCandidate,
+                                                            int q,
+                                                            double* crossOut,
+                                                            double* energyOut)
+{
+    constexpr int kWidth = sizeof (Vector) / sizeof (double);
+    constexpr int kVectors = 8 / kWidth;
+    const double* a[kGroup];
+    for (int g = 0; g < kGroup; ++g)
+        a[g] = candidates + (lastCandidate - q - g);
+    Vector cross[kGroup][kVectors] = {}, energy[kGroup][kVectors] = {};
+    int j = 0;
+    for (; j + 8 <= gridCount; j += 8)
+    {
+#pragma GCC unroll 4
+        for (int v = 0; v < kVectors; ++v)
+        {
+            Vector y;
+            __builtin_memcpy (&y, reference + j + v * kWidth, sizeof (y));
+#pragma GCC unroll 4
+            for (int g = 0; g < kGroup; ++g)
+            {
+                Vector x;
+                __builtin_memcpy (&x, a[g] + j + v * kWidth, sizeof (x));
+                cross[g][v] += x * y;
+                energy[g][v] += x * x;
+            }
+        }
+    }
+#pragma GCC unroll 4
+    for (int g = 0; g < kGroup; ++g)
+    {
+        double c = sumOfLanes (cross[g]);
+        double e = sumOfLanes (energy[g]);
+        for (int k = j; k < gridCount; ++k)
+        {
+            c += a[g][k] * reference[k];
+            e += a[g][k] * a[g][k];
+        }
+        crossOut[q + g] = c;
+        energyOut[q + g] = e;
+    }
+}
+
+template <typename Vector, int kGroup>
 __attribute__ ((always_inline)) inline void correlateWith (const double* candidates,
                                                            const double* reference,
                                                            int gridCount,
                                                            int lastCandidate,
+                                                           int first,
+                                                           int end,
                                                            double* crossOut,
                                                            double* energyOut)
 {
-    constexpr int kWidth = sizeof (Vector) / sizeof (double);
-    constexpr int kVectors = 8 / kWidth;
-    for (int q = 0; q <= lastCandidate; ++q)
-    {
-        const double* a = candidates + (lastCandidate - q);
-        Vector cross[kVectors] = {}, energy[kVectors] = {};
-        int j = 0;
-        for (; j + 8 <= gridCount; j += 8)
-        {
-            for (int v = 0; v < kVectors; ++v)
-            {
-                Vector x, y;
-                __builtin_memcpy (&x, a + j + v * kWidth, sizeof (x));
-                __builtin_memcpy (&y, reference + j + v * kWidth, sizeof (y));
-                cross[v] += x * y;
-                energy[v] += x * x;
-            }
-        }
-        // Lane l of the eight is element l % kWidth of vector l / kWidth; read out element by element, so no
-        // vector is stored to the stack (where a 32-byte one could meet MinGW-w64's 16-byte stack alignment).
-        auto lane = [] (const Vector* sums, int l) { return sums[l / kWidth][l % kWidth]; };
-        double c = ((lane (cross, 0) + lane (cross, 4)) + (lane (cross, 1) + lane (cross, 5))) +
-                   ((lane (cross, 2) + lane (cross, 6)) + (lane (cross, 3) + lane (cross, 7)));
-        double e = ((lane (energy, 0) + lane (energy, 4)) + (lane (energy, 1) + lane (energy, 5))) +
-                   ((lane (energy, 2) + lane (energy, 6)) + (lane (energy, 3) + lane (energy, 7)));
-        for (; j < gridCount; ++j)
-        {
-            c += a[j] * reference[j];
-            e += a[j] * a[j];
-        }
-        crossOut[q] = c;
-        energyOut[q] = e;
-    }
+    int q = first;
+    for (; q + kGroup <= end; q += kGroup)
+        correlateGroup<Vector, kGroup> (candidates, reference, gridCount, lastCandidate, q, crossOut, energyOut);
+    for (; q < end; ++q)
+        correlateGroup<Vector, 1> (candidates, reference, gridCount, lastCandidate, q, crossOut, energyOut);
 }
 
 void correlateTwoWide (const double* candidates,
                        const double* reference,
                        int gridCount,
                        int lastCandidate,
+                       int first,
+                       int end,
                        double* crossOut,
                        double* energyOut)
 {
-    correlateWith<Double2> (candidates, reference, gridCount, lastCandidate, crossOut, energyOut);
+    correlateWith<Double2, 1> (candidates, reference, gridCount, lastCandidate, first, end, crossOut, energyOut);
 }
 
 #if defined(__x86_64__)
@@ -71,10 +112,12 @@ __attribute__ ((target ("avx2"))) void correlateFourWide (const double* candidat
                                                           const double* reference,
                                                           int gridCount,
                                                           int lastCandidate,
+                                                          int first,
+                                                          int end,
                                                           double* crossOut,
                                                           double* energyOut)
 {
-    correlateWith<Double4> (candidates, reference, gridCount, lastCandidate, crossOut, energyOut);
+    correlateWith<Double4, 3> (candidates, reference, gridCount, lastCandidate, first, end, crossOut, energyOut);
 }
 #endif
 

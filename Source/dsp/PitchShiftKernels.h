@@ -12,12 +12,14 @@ namespace tarnwick::pitchkernels
 // Both heads of a reader at once, one in each lane.
 typedef double HeadPair __attribute__ ((vector_size (16)));
 
-// For every candidate q = 0 ... lastCandidate: the cross-correlation of the window candidates + lastCandidate - q
-// with the reference, and that window's energy, over gridCount samples.
+// For every candidate q = first ... end - 1 (of 0 ... lastCandidate): the cross-correlation of the window
+// candidates + lastCandidate - q with the reference, and that window's energy, over gridCount samples.
 using CorrelateFunction = void (*) (const double* candidates,
                                     const double* reference,
                                     int gridCount,
                                     int lastCandidate,
+                                    int first,
+                                    int end,
                                     double* crossOut,
                                     double* energyOut);
 extern const CorrelateFunction correlateCandidates;

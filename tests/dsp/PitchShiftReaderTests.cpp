@@ -244,3 +244,77 @@ TEST (PitchShiftReader, ResplicesOntoTheBestMatchWithinTheSearchRange)
     }
 }
 } // namespace
+
+// The search for a head's next starting delay is done ahead, a share in each block before the splice, from the
+// ring as it stands then. It must read nothing the ring does not yet hold, and choose exactly what a search at the
+// splice itself chooses. Here the delay is short (1500 samples), so the windows the search reads are written only
+// about a thousand samples before the splice; everything from the block being read on holds garbage until the
+// block is written. Blocks of awkward lengths, ring wraps included.
+TEST (PitchShiftReader, SplicesFoundAheadMatchTheSearchAtTheSplice)
+{
+    constexpr int kRingLength = 133184;
+    const auto voice = [] (int64_t k)
+    {
+        // A voiced tone whose period drifts between 170 and 230 samples, with a little noise.
+        const double t = static_cast<double> (k);
+        const double period = 200.0 + 30.0 * std::sin (t * 2.0e-4);
+        uint32_t hash = static_cast<uint32_t> (k) * 2654435761u;
+        hash ^= hash >> 15;
+        return static_cast<float> (0.4 * std::sin (2.0 * M_PI * t / period) + 0.2 * std::sin (4.0 * M_PI * t / period) +
+                                   0.05 * (static_cast<double> (hash & 0xffff) / 65536.0 - 0.5));
+    };
+    const auto garbage = [] (int64_t k) { return static_cast<float> (0.9 * std::sin (static_cast<double> (k) * 1.3)); };
+
+    const int64_t start = 1000000, end = start + 8 * 3528;
+    std::vector<float> written (kRingLength), whole (kRingLength);
+    for (int64_t k = end + 2000 - kRingLength; k < end + 2000; ++k)
+    {
+        whole[static_cast<size_t> (k % kRingLength)] = voice (k);
+        written[static_cast<size_t> (k % kRingLength)] = k < start ? voice (k) : garbage (k);
+    }
+
+    PitchShiftReader ahead;
+    ahead.setup (0.75, 1500, 3528, 529, 256, 2);
+    PitchShiftReader atTheSplice = ahead;
+    std::vector<double> hann;
+    PitchShiftReader::hannWindowFor (ahead.grainLength, hann);
+
+    const int blocks[] = {64, 37, 128, 1, 200, 256, 90, 17};
+    int splices = 0, foundBeforeTheirBlock = 0;
+    int64_t n0 = start;
+    for (int b = 0; n0 < end; ++b)
+    {
+        const int count = blocks[b % 8];
+
+        const PitchSpliceSearch before = ahead.nextSplice;
+        float out[256];
+        ahead.readBlock (written, kRingLength, n0, count, 0, hann.data(), out);
+
+        for (int64_t n = n0; n < n0 + count; ++n)
+            for (int h = 0; h < 2; ++h)
+            {
+                if (atTheSplice.headCount[h] >= atTheSplice.grainLength)
+                {
+                    // Where the other head plays now: the search's reference.
+                    const double position = static_cast<double> (n) - (atTheSplice.headDelay[1 - h] -
+                                                                       atTheSplice.headCount[1 - h] * atTheSplice.rate);
+                    const auto tap = static_cast<int64_t> (std::floor (position));
+                    if (before.isFound() && before.isFor (h, n, tap, position - static_cast<double> (tap)))
+                        ++foundBeforeTheirBlock;
+                    atTheSplice.resplice (h, whole, kRingLength, n, 0);
+                    ++splices;
+                }
+                ++atTheSplice.headCount[h];
+            }
+        for (int h = 0; h < 2; ++h)
+        {
+            ASSERT_EQ (ahead.headCount[h], atTheSplice.headCount[h]) << "block at " << n0;
+            ASSERT_EQ (ahead.headDelay[h], atTheSplice.headDelay[h]) << "block at " << n0 << ", head " << h;
+        }
+        for (int64_t k = n0; k < n0 + count; ++k)
+            written[static_cast<size_t> (k % kRingLength)] = voice (k);
+        n0 += count;
+    }
+    EXPECT_EQ (splices, 16);
+    EXPECT_EQ (foundBeforeTheirBlock, splices) << "each splice's search was done before the splice's block";
+}
