@@ -85,10 +85,6 @@ void playHead (const RingView& view,
     }
 }
 
-// Both heads at once, one in each lane, so each step of the interpolation serves the two.
-using tarnwick::pitchkernels::HeadPair;
-typedef int32_t HeadIndexPair __attribute__ ((vector_size (8)));
-
 // How many samples before its splice the search ahead aims to be done: the longest block a voice reads at once.
 constexpr int kDoneAhead = 256;
 
@@ -112,54 +108,32 @@ bool playBothHeads (const RingView& view,
                     float* out)
 {
     // A head moves forward through the ring, so its taps lie between those of its first and last sample.
-    const float* taps[2];
-    HeadPair base;
+    tarnwick::pitchkernels::HeadRun heads[2];
     for (int h = 0; h < 2; ++h)
     {
         const int64_t firstFloor = floorToInt (positionOf (n, headDelay[h], first[h], rate));
         // The taps run from firstFloor - 1 to the last sample's floor + 2, lastTap after the first.
         const int64_t lastTap =
             floorToInt (positionOf (n + run - 1, headDelay[h], first[h] + run - 1, rate)) + 3 - firstFloor;
-        base[h] = static_cast<double> (firstFloor);
+        heads[h] = {kSilentTaps, static_cast<double> (firstFloor), headDelay[h], static_cast<double> (first[h]),
+                    hann + first[h]};
         if (firstFloor - 1 + lastTap < view.startIndex && lastTap < kMaxSilentTaps)
-        {
-            taps[h] = kSilentTaps;
             continue;
-        }
         if (firstFloor - 1 < view.startIndex)
             return false;
         const int64_t position = (firstFloor - 1) % view.length;
         if (position + lastTap >= view.length)
             return false;
-        taps[h] = view.data + position; // ring sample firstFloor - 1
+        heads[h].taps = view.data + position; // ring sample firstFloor - 1
     }
 
-    if (taps[0] == kSilentTaps && taps[1] == kSilentTaps) // a voice younger than its delay plays silence
+    if (heads[0].taps == kSilentTaps && heads[1].taps == kSilentTaps) // a voice younger than its delay plays silence
     {
         for (int k = 0; k < run; ++k)
             out[k] = 0.0f;
         return true;
     }
-
-    // First where each sample falls (whole taps and fraction), then the interpolation: two short chains of
-    // steps instead of one long one, so more samples are under way at once.
-    int wholeA[kMaxRun], wholeB[kMaxRun];
-    HeadPair fraction[kMaxRun];
-    HeadPair sample = {static_cast<double> (n), static_cast<double> (n)};
-    HeadPair count = {static_cast<double> (first[0]), static_cast<double> (first[1])};
-    const HeadPair delay = {headDelay[0], headDelay[1]};
-    for (int k = 0; k < run; ++k)
-    {
-        // The offset from the base and its fraction are exact, so t is the same as from floor(pos) itself.
-        const HeadPair offset = (sample - (delay - count * rate)) - base;
-        const HeadIndexPair whole = __builtin_convertvector(offset, HeadIndexPair); // offset >= 0: truncation floors
-        fraction[k] = offset - __builtin_convertvector(whole, HeadPair);
-        wholeA[k] = whole[0];
-        wholeB[k] = whole[1];
-        sample += 1.0;
-        count += 1.0;
-    }
-    interpolateHeads (taps, wholeA, wholeB, fraction, hann + first[0], hann + first[1], run, out);
+    interpolateHeads (heads, static_cast<double> (n), rate, run, out);
     return true;
 }
 } // namespace
