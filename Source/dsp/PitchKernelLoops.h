@@ -16,6 +16,7 @@ namespace
 typedef double Double2 __attribute__ ((vector_size (16)));
 typedef double Double4 __attribute__ ((vector_size (32)));
 typedef float Float4 __attribute__ ((vector_size (16)));
+typedef float Float8 __attribute__ ((vector_size (32)));
 typedef int32_t Int4 __attribute__ ((vector_size (16)));
 typedef int32_t Int2 __attribute__ ((vector_size (8)));
 
@@ -104,6 +105,46 @@ __attribute__ ((always_inline)) inline void correlateWith (const double* candida
         correlateGroup<Vector, kGroup> (candidates, reference, gridCount, lastCandidate, q, crossOut, energyOut);
     for (; q < end; ++q)
         correlateGroup<Vector, 1> (candidates, reference, gridCount, lastCandidate, q, crossOut, energyOut);
+}
+
+//==============================================================================
+// approximateCandidates: each lane of a vector is one candidate, so a candidate's sums run over the window in order
+// and no lanes are added at the end; kVectors vectors of neighbouring candidates at once keep that many sums under
+// way. The lanes take the same steps in either form, so the two agree bit for bit.
+template <typename Vector, int kVectors>
+__attribute__ ((always_inline)) inline void approximateWith (const float* candidatesReversed,
+                                                             const float* reference,
+                                                             int gridCount,
+                                                             int first,
+                                                             int end,
+                                                             float* crossOut,
+                                                             float* energyOut)
+{
+    constexpr int kWidth = sizeof (Vector) / sizeof (float);
+    static_assert (kWidth * kVectors <= kApproximationPadding, "the padding covers one pass");
+    for (int q = first; q < end; q += kWidth * kVectors)
+    {
+        const float* const window = candidatesReversed + (gridCount - 1) + q; // sample 0 of candidates q on
+        Vector cross[kVectors] = {}, energy[kVectors] = {};
+        for (int j = 0; j < gridCount; ++j)
+        {
+            const float y = reference[j];
+#pragma GCC unroll 4
+            for (int v = 0; v < kVectors; ++v)
+            {
+                Vector x;
+                __builtin_memcpy (&x, window - j + v * kWidth, sizeof (x));
+                cross[v] += x * y;
+                energy[v] += x * x;
+            }
+        }
+#pragma GCC unroll 4
+        for (int v = 0; v < kVectors; ++v)
+        {
+            __builtin_memcpy (crossOut + q + v * kWidth, &cross[v], sizeof (Vector));
+            __builtin_memcpy (energyOut + q + v * kWidth, &energy[v], sizeof (Vector));
+        }
+    }
 }
 
 //==============================================================================

@@ -39,6 +39,17 @@ void correlatePlain (const double* candidates,
     correlateWith<Double2, 1> (candidates, reference, gridCount, lastCandidate, first, end, crossOut, energyOut);
 }
 
+void approximatePlain (const float* candidatesReversed,
+                       const float* reference,
+                       int gridCount,
+                       int first,
+                       int end,
+                       float* crossOut,
+                       float* energyOut)
+{
+    approximateWith<Float4, 4> (candidatesReversed, reference, gridCount, first, end, crossOut, energyOut);
+}
+
 void interpolatePlain (const HeadRun* heads, double firstSample, double rate, int run, float* out)
 {
     interpolateHeadsWith<Widen> (heads, firstSample, rate, run, out);
@@ -55,18 +66,19 @@ const Forms chosen = formsForThisProcessor();
 
 Forms plainForms()
 {
-    return {correlatePlain, interpolatePlain};
+    return {correlatePlain, approximatePlain, interpolatePlain};
 }
 
 Forms wideForms()
 {
 #if defined(__x86_64__)
     if (processorHasAvx2())
-        return {avx2::correlateCandidates, avx2::interpolateHeads};
+        return {avx2::correlateCandidates, avx2::approximateCandidates, avx2::interpolateHeads};
 #endif
-    return {nullptr, nullptr};
+    return {nullptr, nullptr, nullptr};
 }
 
 const CorrelateFunction correlateCandidates = chosen.correlateCandidates;
+const ApproximateFunction approximateCandidates = chosen.approximateCandidates;
 const InterpolateFunction interpolateHeads = chosen.interpolateHeads;
 } // namespace tarnwick::pitchkernels

@@ -21,6 +21,21 @@ using CorrelateFunction = void (*) (const double* candidates,
                                     double* energyOut);
 extern const CorrelateFunction correlateCandidates;
 
+// A first, cheaper pass of the same in float: for every candidate q = first ... end - 1, its cross-correlation and
+// energy summed over j = 0 ... gridCount - 1 in that order, to single precision. Candidate q's sample j is
+// candidatesReversed[(gridCount - 1 - j) + q] (the grid gathered in reverse), so neighbouring candidates lie side by
+// side and one vector serves several; it reads up to kApproximationPadding floats past the last candidate's window
+// and writes up to that many outputs past end.
+constexpr int kApproximationPadding = 32;
+using ApproximateFunction = void (*) (const float* candidatesReversed,
+                                      const float* reference,
+                                      int gridCount,
+                                      int first,
+                                      int end,
+                                      float* crossOut,
+                                      float* energyOut);
+extern const ApproximateFunction approximateCandidates;
+
 // One head of a reader over a run of samples, which reads its ring taps from one stretch.
 struct HeadRun
 {
@@ -42,6 +57,7 @@ extern const InterpolateFunction interpolateHeads;
 struct Forms
 {
     CorrelateFunction correlateCandidates;
+    ApproximateFunction approximateCandidates;
     InterpolateFunction interpolateHeads;
 };
 Forms plainForms();

@@ -40,6 +40,17 @@ void correlateCandidates (const double* candidates,
     correlateWith<Double4, 3> (candidates, reference, gridCount, lastCandidate, first, end, crossOut, energyOut);
 }
 
+void approximateCandidates (const float* candidatesReversed,
+                            const float* reference,
+                            int gridCount,
+                            int first,
+                            int end,
+                            float* crossOut,
+                            float* energyOut)
+{
+    approximateWith<Float8, 4> (candidatesReversed, reference, gridCount, first, end, crossOut, energyOut);
+}
+
 void interpolateHeads (const HeadRun* heads, double firstSample, double rate, int run, float* out)
 {
     interpolateHeadsWith<WidenWithAvx2> (heads, firstSample, rate, run, out);

@@ -14,5 +14,12 @@ void correlateCandidates (const double* candidates,
                           int end,
                           double* crossOut,
                           double* energyOut);
+void approximateCandidates (const float* candidatesReversed,
+                            const float* reference,
+                            int gridCount,
+                            int first,
+                            int end,
+                            float* crossOut,
+                            float* energyOut);
 void interpolateHeads (const HeadRun* heads, double firstSample, double rate, int run, float* out);
 } // namespace tarnwick::pitchkernels::avx2

@@ -8,6 +8,7 @@
 
 using tarnwick::floorToInt;
 using tarnwick::PitchRing;
+using tarnwick::pitchkernels::approximateCandidates;
 using tarnwick::pitchkernels::correlateCandidates;
 
 namespace
@@ -218,7 +219,7 @@ void PitchSpliceSearch::workUntil (const PitchShiftReader& reader, const PitchRi
         case Stage::correlating:
         {
             const int end = std::min (lastCandidate + 1, candidatesDone + (units - unitsDone));
-            correlate (reader, candidatesDone, end);
+            scoreRoughly (reader, candidatesDone, end);
             unitsDone += end - candidatesDone;
             candidatesDone = end;
             if (candidatesDone > lastCandidate)
@@ -253,7 +254,10 @@ void PitchSpliceSearch::readReference (const PitchShiftReader& reader, const Pit
     {
         gather (ring, referenceTap, step, gridCount, reference);
         for (int j = 0; j < gridCount; ++j)
+        {
             referenceEnergy += reference[j] * reference[j];
+            roughReference[j] = static_cast<float> (reference[j]); // a ring sample: exact
+        }
     }
 
     if (!(referenceEnergy > 1e-12)) // silence (or garbage) to match: start where a plain echo would
@@ -280,33 +284,62 @@ void PitchSpliceSearch::gatherCandidates (const PitchShiftReader& reader, const 
     const int step = reader.correlationStep;
     const int samples = lastCandidate + gridCount;
     gather (ring, spliceAt - lo - static_cast<int64_t> (lastCandidate) * step, step, samples, candidates);
+    for (int i = 0; i < samples; ++i)
+        roughCandidates[i] = static_cast<float> (candidates[samples - 1 - i]);
+    for (int i = samples; i < samples + kPadding; ++i)
+        roughCandidates[i] = 0.0f;
     stage = Stage::correlating;
 }
 
-void PitchSpliceSearch::correlate (const PitchShiftReader& reader, int first, int end)
+void PitchSpliceSearch::scoreRoughly (const PitchShiftReader& reader, int first, int end)
 {
-    correlateCandidates (candidates, reference, gridCount, lastCandidate, first, end, scores, energy);
-    // Each candidate's cross-correlation becomes its score (a loop that vectorises).
+    approximateCandidates (roughCandidates, roughReference, gridCount, first, end, roughCross, roughEnergy);
     const int step = reader.correlationStep;
     const auto firstU = static_cast<double> (lo);
     for (int q = first; q < end; ++q)
     {
         const double u = firstU + static_cast<double> (q * step);
-        scores[q] = scores[q] / std::sqrt (1e-20 + energy[q]) * referenceScale -
-                    std::abs (u - reader.nominalDelay) * reader.distanceWeight / norm;
+        roughScores[q] = static_cast<double> (roughCross[q]) /
+                             std::sqrt (1e-20 + static_cast<double> (roughEnergy[q])) * referenceScale -
+                         std::abs (u - reader.nominalDelay) * reader.distanceWeight / norm;
     }
+}
+
+double PitchSpliceSearch::exactScore (const PitchShiftReader& reader, int q)
+{
+    correlateCandidates (candidates, reference, gridCount, lastCandidate, q, q + 1, exactCross, exactEnergy);
+    const double u = static_cast<double> (lo) + static_cast<double> (q * reader.correlationStep);
+    return exactCross[q] / std::sqrt (1e-20 + exactEnergy[q]) * referenceScale -
+           std::abs (u - reader.nominalDelay) * reader.distanceWeight / norm;
 }
 
 void PitchSpliceSearch::choose (const PitchShiftReader& reader)
 {
-    // The first best on the coarse grid.
+    // A float sum of n products (or squares) is within (n + 1) 2^-24 of the sum of their magnitudes, which leaves a
+    // rough score within 1.5 (n + 1) 2^-24 of the exact one once normalised (the reference window's energy is at
+    // least 1e-12 here, so tiny products flushed to zero do not matter). So the exact winner's rough score is within
+    // twice that of the best rough score: every candidate that close is scored exactly, and taken in order, the
+    // first best of them is the first best of all. The margin is eight times what is needed. A rough score that is
+    // not a finite number sends the search to exact scores throughout.
+    const double margin = 8.0 * 3.0 * (gridCount + 1) * 0x1p-24;
+    double roughBest = -1e300;
+    bool finite = true;
+    for (int q = 0; q <= lastCandidate; ++q)
+    {
+        finite = finite && std::isfinite (roughScores[q]);
+        roughBest = std::max (roughBest, roughScores[q]);
+    }
+
     double bestScore = -1e300;
     bestU = lo;
     for (int q = 0; q <= lastCandidate; ++q)
     {
-        if (scores[q] > bestScore)
+        if (finite && roughScores[q] < roughBest - margin)
+            continue;
+        const double score = exactScore (reader, q);
+        if (score > bestScore)
         {
-            bestScore = scores[q];
+            bestScore = score;
             bestU = lo + static_cast<int64_t> (q) * reader.correlationStep;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PitchRing.h"
+#include "PitchShiftKernels.h"
 
 #include <cstdint>
 
@@ -8,6 +9,10 @@
 // the normalised cross-correlation of the window each would play with the reference window (what the other head
 // plays at the splice), less a penalty for straying from the nominal delay; first on a coarse grid, then on every
 // sample around the coarse winner, with the peak of the parabola through the three scores.
+//
+// The coarse scores are first worked out in float, which is quick; only the candidates whose rough score comes
+// within the float sums' error bound of the best are then scored in double, so the winner is the one a search
+// all in double finds, to the bit.
 //
 // Everything the search reads is in the ring well before the splice, and its inputs (the other head's place at
 // the splice, the reader's settings) are fixed from the other head's own splice on, half a grain earlier. So a
@@ -50,8 +55,8 @@ private:
     {
         planned,     // nothing read yet: the reference window first
         gathering,   // the candidates' samples to gather
-        correlating, // candidatesDone of them correlated and scored
-        choosing,    // the best on the coarse grid to pick
+        correlating, // candidatesDone of them roughly scored
+        choosing,    // the best on the coarse grid to pick, scoring the contenders exactly
         refining,    // finesDone of the three fine scores done
         found        // newHeadDelay holds the answer
     };
@@ -60,7 +65,8 @@ private:
     int totalUnits() const;
     void readReference (const PitchShiftReader& reader, const tarnwick::PitchRing& ring);
     void gatherCandidates (const PitchShiftReader& reader, const tarnwick::PitchRing& ring);
-    void correlate (const PitchShiftReader& reader, int first, int end);
+    void scoreRoughly (const PitchShiftReader& reader, int first, int end);
+    double exactScore (const PitchShiftReader& reader, int q);
     void choose (const PitchShiftReader& reader);
     void refine (const PitchShiftReader& reader, const tarnwick::PitchRing& ring);
 
@@ -85,10 +91,17 @@ private:
     double fineScores[3] = {};
     double newHeadDelay = 0.0;
 
-    // The reference window and every candidate sample on the grid as doubles side by side, so the correlations
-    // run over plain arrays; then each candidate's score (its cross-correlation until scored) and energy.
+    // The reference window and every candidate sample on the grid side by side, so the correlations run over
+    // plain arrays: as doubles, and as floats for the rough pass (the candidates' in reverse, see
+    // approximateCandidates); then each candidate's rough sums and score, and the exact sums of the contenders.
+    static constexpr int kPadding = tarnwick::pitchkernels::kApproximationPadding;
     double reference[kMaxReference];
     double candidates[kMaxCandidateSamples];
-    double scores[kMaxCandidates];
-    double energy[kMaxCandidates];
+    float roughReference[kMaxReference];
+    float roughCandidates[kMaxCandidateSamples + kPadding];
+    float roughCross[kMaxCandidates + kPadding];
+    float roughEnergy[kMaxCandidates + kPadding];
+    double roughScores[kMaxCandidates];
+    double exactCross[kMaxCandidates];
+    double exactEnergy[kMaxCandidates];
 };

@@ -72,6 +72,46 @@ TEST (PitchShiftKernels, WideCorrelationAgreesBitForBitWithThePlainOne)
     }
 }
 
+TEST (PitchShiftKernels, WideRoughCorrelationAgreesBitForBitWithThePlainOne)
+{
+    const auto plain = pk::plainForms();
+    const auto wide = pk::wideForms();
+    if (wide.approximateCandidates == nullptr)
+        GTEST_SKIP() << "no AVX2 here";
+
+    AwkwardNumbers numbers;
+    std::vector<float> candidates (768 + pk::kApproximationPadding), reference (256);
+    for (auto& x : candidates)
+        x = static_cast<float> (numbers.next());
+    for (auto& x : reference)
+        x = static_cast<float> (numbers.next());
+
+    // Whole searches and slices of them, starting and ending anywhere in a vector of candidates.
+    const struct
+    {
+        int gridCount, lastCandidate, first, end;
+    } cases[] = {{139, 288, 0, 289}, {139, 288, 7, 19}, {139, 288, 287, 289}, {128, 264, 0, 265},
+                 {1, 5, 0, 6},       {7, 3, 1, 4},      {141, 400, 13, 370}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "grid " << c.gridCount << ", candidates " << c.first << " ... " << c.end);
+        std::vector<float> cross[2], energy[2];
+        for (int f = 0; f < 2; ++f)
+        {
+            cross[f].assign (512 + pk::kApproximationPadding, -7.0f);
+            energy[f].assign (512 + pk::kApproximationPadding, -7.0f);
+            (f == 0 ? plain : wide)
+                .approximateCandidates (candidates.data(), reference.data(), c.gridCount, c.first, c.end,
+                                        cross[f].data(), energy[f].data());
+            cross[f].resize (static_cast<size_t> (c.end)); // what lies beyond end is scratch
+            energy[f].resize (static_cast<size_t> (c.end));
+        }
+        EXPECT_TRUE (sameBits (cross[0], cross[1]));
+        EXPECT_TRUE (sameBits (energy[0], energy[1]));
+        EXPECT_NE (cross[0][static_cast<size_t> (c.first)], -7.0f);
+    }
+}
+
 TEST (PitchShiftKernels, WideInterpolationAgreesBitForBitWithThePlainOne)
 {
     const auto plain = pk::plainForms();

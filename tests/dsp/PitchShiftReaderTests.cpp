@@ -318,3 +318,70 @@ TEST (PitchShiftReader, SplicesFoundAheadMatchTheSearchAtTheSplice)
     EXPECT_EQ (splices, 16);
     EXPECT_EQ (foundBeforeTheirBlock, splices) << "each splice's search was done before the splice's block";
 }
+
+// Two copies of the reference window planted on either side of the nominal delay: an exact one further from it, and
+// one nearer whose distortion costs almost exactly what its nearness gains, so the two scores differ by less than a
+// ten-millionth, which single precision cannot resolve and double can. The splice must go to the truly better one on
+// either side of the tie.
+TEST (PitchShiftReader, NearTiesAreSettledAtFullPrecision)
+{
+    ReaderFixture f;
+    const auto& r = f.reader; // 44100 Hz settings: candidates 21863 + 2q, penalty 0.05 |u - 22128.1| / 264.5
+    const int64_t n = 400000, m = n - 30000;
+    const int64_t exactAt = 21977, nearerAt = 22267; // 151.1 and 138.9 from the nominal delay, on the grid
+    uint32_t noise = 7;
+    auto next = [&noise]
+    {
+        noise = noise * 1664525u + 1013904223u;
+        return static_cast<double> (noise >> 8) / 16777216.0 - 0.5;
+    };
+    auto at = [&f] (int64_t i) -> float& { return f.ring[static_cast<size_t> (i % f.kRingLength)]; };
+    for (auto& x : f.ring)
+        x = static_cast<float> (0.3 * next());
+    std::vector<double> distortion (256);
+    for (int k = 0; k < 256; ++k)
+    {
+        at (n - exactAt + k) = at (m + k);
+        distortion[static_cast<size_t> (k)] = next();
+    }
+
+    // The coarse score of a delay from the ring as it stands, in double, over every second sample.
+    const double norm = r.searchRange * 0.5;
+    auto coarseScore = [&] (int64_t u)
+    {
+        double cross = 0.0, energy = 0.0, reference = 0.0;
+        for (int k = 0; k < r.correlationLength; k += r.correlationStep)
+        {
+            cross += double (at (n - u + k)) * at (m + k);
+            energy += double (at (n - u + k)) * at (n - u + k);
+            reference += double (at (m + k)) * at (m + k);
+        }
+        return cross / std::sqrt (1e-20 + energy) / std::sqrt (reference) -
+               std::abs (static_cast<double> (u) - r.nominalDelay) * r.distanceWeight / norm;
+    };
+    // How much the nearer copy wins by, for a given amount of distortion.
+    auto margin = [&] (double amount)
+    {
+        for (int k = 0; k < 256; ++k)
+            at (n - nearerAt + k) = static_cast<float> (at (m + k) + amount * distortion[static_cast<size_t> (k)]);
+        return coarseScore (nearerAt) - coarseScore (exactAt);
+    };
+    double wins = 0.0, loses = 0.2;
+    ASSERT_GT (margin (wins), 0.0);
+    ASSERT_LT (margin (loses), 0.0);
+    for (int i = 0; i < 60; ++i)
+        (margin (0.5 * (wins + loses)) > 0.0 ? wins : loses) = 0.5 * (wins + loses);
+
+    for (const double amount : {wins, loses})
+    {
+        const double by = margin (amount);
+        ASSERT_LT (std::abs (by), 1e-7) << "the fixture makes a near tie";
+        SCOPED_TRACE (testing::Message() << "the nearer copy wins by " << by);
+        PitchShiftReader reader = f.reader;
+        reader.headDelay[0] = 30000.0; // head 0 plays at m, a whole sample
+        reader.headCount[0] = 0;
+        reader.resplice (1, f.ring, f.kRingLength, n, 0);
+        const auto winner = static_cast<double> (by > 0.0 ? nearerAt : exactAt);
+        EXPECT_NEAR (reader.headDelay[1], winner, 1.0);
+    }
+}
