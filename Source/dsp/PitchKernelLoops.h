@@ -121,7 +121,7 @@ __attribute__ ((always_inline)) inline void approximateWith (const float* candid
                                                              float* energyOut)
 {
     constexpr int kWidth = sizeof (Vector) / sizeof (float);
-    static_assert (kWidth * kVectors <= kApproximationPadding, "the padding covers one pass");
+    static_assert (kApproximationPass % (kWidth * kVectors) == 0, "slices of whole passes suit either form");
     for (int q = first; q < end; q += kWidth * kVectors)
     {
         const float* const window = candidatesReversed + (gridCount - 1) + q; // sample 0 of candidates q on

@@ -24,9 +24,11 @@ extern const CorrelateFunction correlateCandidates;
 // A first, cheaper pass of the same in float: for every candidate q = first ... end - 1, its cross-correlation and
 // energy summed over j = 0 ... gridCount - 1 in that order, to single precision. Candidate q's sample j is
 // candidatesReversed[(gridCount - 1 - j) + q] (the grid gathered in reverse), so neighbouring candidates lie side by
-// side and one vector serves several; it reads up to kApproximationPadding floats past the last candidate's window
-// and writes up to that many outputs past end.
-constexpr int kApproximationPadding = 32;
+// side and one vector serves several. It works in passes of up to kApproximationPass candidates from first on
+// (whatever end is), so slices of whole kApproximationPass candidates waste nothing; it reads up to
+// kApproximationPadding floats past the last candidate's window and writes up to that many outputs past end.
+constexpr int kApproximationPass = 32;
+constexpr int kApproximationPadding = kApproximationPass;
 using ApproximateFunction = void (*) (const float* candidatesReversed,
                                       const float* reference,
                                       int gridCount,

@@ -218,7 +218,10 @@ void PitchSpliceSearch::workUntil (const PitchShiftReader& reader, const PitchRi
             break;
         case Stage::correlating:
         {
-            const int end = std::min (lastCandidate + 1, candidatesDone + (units - unitsDone));
+            // Whole passes of the rough kernel: it works out that many candidates at once however few are asked for.
+            constexpr int kPass = tarnwick::pitchkernels::kApproximationPass;
+            const int wanted = (units - unitsDone + kPass - 1) / kPass * kPass;
+            const int end = std::min (lastCandidate + 1, candidatesDone + wanted);
             scoreRoughly (reader, candidatesDone, end);
             unitsDone += end - candidatesDone;
             candidatesDone = end;
