@@ -1,7 +1,12 @@
 #include "ClapBenchHost.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
+
+#if defined(__x86_64__)
+#include <x86intrin.h>
+#endif
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -73,13 +78,34 @@ int64_t threadCpuNanoseconds()
     return static_cast<int64_t> (now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-int64_t threadClockOverheadNanoseconds()
+int64_t cycleCounterNanoseconds()
 {
+#if defined(__x86_64__)
+    static const double nanosecondsPerTick = []
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        const auto firstTick = __rdtsc();
+        while (Clock::now() - start < std::chrono::milliseconds (50))
+        {
+        }
+        const double ticks = static_cast<double> (__rdtsc() - firstTick);
+        return std::chrono::duration<double, std::nano> (Clock::now() - start).count() / ticks;
+    }();
+    return static_cast<int64_t> (static_cast<double> (__rdtsc()) * nanosecondsPerTick);
+#else
+    return threadCpuNanoseconds();
+#endif
+}
+
+int64_t clockOverheadNanoseconds (int64_t (*clock)())
+{
+    clock(); // calibrated
     int64_t fastest = INT64_MAX;
     for (int i = 0; i < 2000; ++i)
     {
-        const int64_t a = threadCpuNanoseconds();
-        const int64_t b = threadCpuNanoseconds();
+        const int64_t a = clock();
+        const int64_t b = clock();
         fastest = std::min (fastest, b - a);
     }
     return fastest;

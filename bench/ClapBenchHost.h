@@ -59,9 +59,14 @@ private:
 // The calling thread's CPU time in nanoseconds: time it was scheduled, not wall time.
 int64_t threadCpuNanoseconds();
 
-// What one reading of threadCpuNanoseconds costs (the fastest of many back-to-back pairs), to take off each
-// timing of a short stretch.
-int64_t threadClockOverheadNanoseconds();
+// The processor's time-stamp counter in nanoseconds (wall time, read in a few nanoseconds; calibrated against the
+// steady clock on first use), for stretches too short for the thread's clock to resolve; x86-64 only (elsewhere
+// the thread's clock).
+int64_t cycleCounterNanoseconds();
+
+// What one reading of a clock costs (the fastest of many back-to-back pairs), to take off each timing of a short
+// stretch.
+int64_t clockOverheadNanoseconds (int64_t (*clock)());
 
 // Flushes denormals to zero on this thread, as hosts do on their audio threads.
 void flushDenormalsOnThisThread();

@@ -5,10 +5,12 @@
 // the 99th and 99.9th percentiles and the largest block in microseconds, and the largest over the mean. A
 // 64-sample block lasts 1,333 us.
 //
-//     tarnwick_worst_block_bench [--replays K] [--seconds S] [--clap PATH] [SCENARIO ...]
+//     tarnwick_worst_block_bench [--replays K] [--seconds S] [--clap PATH] [--cycles] [SCENARIO ...]
 //
 // K replays of S seconds each (default 5 of 8 s) of the scenarios named (default all, names as printed); PATH
-// another build of Tarnwick.clap to measure (default the one built beside this program).
+// another build of Tarnwick.clap to measure (default the one built beside this program). Reading the thread's
+// clock costs about a microsecond here and wavers by a few tenths, more than all of a block in N; --cycles times
+// the blocks by the processor's cycle counter instead (wall time, which the fastest of the replays makes as good).
 #include "ClapBenchHost.h"
 #include "VocalSignal.h"
 
@@ -116,6 +118,7 @@ bool replay (ClapLibrary& library,
              const Scenario& scenario,
              const std::vector<float>& signal,
              int timedBlocks,
+             int64_t (*clock)(),
              int64_t clockOverhead,
              std::vector<double>& fastest)
 {
@@ -147,10 +150,10 @@ bool replay (ClapLibrary& library,
             std::copy_n (signal.data() + at, kBlock, instance->input (1));
         }
 
-        const int64_t start = threadCpuNanoseconds();
+        const int64_t start = clock();
         for (auto& instance : instances)
             instance->process (kBlock, events.gear >= 0 ? &toGear[events.gear] : nullptr, &transport);
-        const int64_t took = threadCpuNanoseconds() - start - clockOverhead;
+        const int64_t took = clock() - start - clockOverhead;
 
         if (b >= warmUp)
         {
@@ -167,6 +170,7 @@ int main (int argc, char** argv)
     int replays = 5;
     double seconds = 8.0;
     std::string clapPath = TARNWICK_CLAP_PATH;
+    bool cycles = false;
     std::vector<std::string> chosen;
     for (int a = 1; a < argc; ++a)
     {
@@ -176,13 +180,15 @@ int main (int argc, char** argv)
             seconds = std::atof (argv[++a]);
         else if (std::strcmp (argv[a], "--clap") == 0 && a + 1 < argc)
             clapPath = argv[++a];
+        else if (std::strcmp (argv[a], "--cycles") == 0)
+            cycles = true;
         else
             chosen.emplace_back (argv[a]);
     }
     if (replays < 1 || !(seconds > 0.0))
     {
-        std::fprintf (stderr,
-                      "usage: tarnwick_worst_block_bench [--replays K] [--seconds S] [--clap PATH] [SCENARIO ...]\n");
+        std::fprintf (stderr, "usage: tarnwick_worst_block_bench [--replays K] [--seconds S] [--clap PATH] [--cycles] "
+                              "[SCENARIO ...]\n");
         return 2;
     }
     flushDenormalsOnThisThread();
@@ -196,11 +202,13 @@ int main (int argc, char** argv)
     const auto vocal = vocalSignal (kRate, 30.0);
     const auto noise = loudNoise (kRate, 30.0);
     const auto timedBlocks = static_cast<int> (seconds * kBlocksPerSecond);
-    const int64_t clockOverhead = threadClockOverheadNanoseconds();
+    const auto clock = cycles ? cycleCounterNanoseconds : threadCpuNanoseconds;
+    const int64_t clockOverhead = clockOverheadNanoseconds (clock);
 
-    std::printf ("%d replays of %d blocks (%.1f s), 48 kHz, 64-sample stereo blocks; thread CPU time in us, the "
-                 "clock's own %.2f us taken off\n",
-                 replays, timedBlocks, seconds, 1e-3 * static_cast<double> (clockOverhead));
+    std::printf ("%d replays of %d blocks (%.1f s), 48 kHz, 64-sample stereo blocks; %s in us, the clock's own "
+                 "%.3f us taken off\n",
+                 replays, timedBlocks, seconds, cycles ? "cycle counter" : "thread CPU time",
+                 1e-3 * static_cast<double> (clockOverhead));
     std::printf ("%-30s %9s %9s %9s %9s %9s  %s\n", "scenario", "mean", "p99", "p99.9", "max", "max/mean",
                  "worst block");
     for (const auto& scenario : scenarios())
@@ -209,8 +217,8 @@ int main (int argc, char** argv)
             continue;
         std::vector<double> fastest (static_cast<size_t> (timedBlocks), 1e300);
         for (int r = 0; r < replays; ++r)
-            if (!replay (library, scenario, scenario.input == Input::vocal ? vocal : noise, timedBlocks, clockOverhead,
-                         fastest))
+            if (!replay (library, scenario, scenario.input == Input::vocal ? vocal : noise, timedBlocks, clock,
+                         clockOverhead, fastest))
             {
                 std::fprintf (stderr, "cannot start %s\n", TARNWICK_CLAP_ID);
                 return 1;
