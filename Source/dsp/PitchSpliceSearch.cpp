@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using tarnwick::floorToInt;
 using tarnwick::PitchRing;
@@ -155,7 +156,10 @@ void PitchSpliceSearch::plan (const PitchShiftReader& reader, int head, int64_t 
     referenceFraction = fraction;
     stage = Stage::planned;
     unitsDone = 0;
+    candidatesGathered = 0;
     candidatesDone = 0;
+    roughBest = -1e300;
+    roughAllFinite = true;
     finesDone = 0;
 
     const int step = reader.correlationStep;
@@ -171,7 +175,9 @@ void PitchSpliceSearch::plan (const PitchShiftReader& reader, int head, int64_t 
     // a sixth of a candidate, for the ring is read far from where it is written; the choice about a sixteenth a
     // candidate, a fine score about a sixteenth a sample).
     referenceUnits = gridCount / 6 + 1;
-    gatherUnits = (lastCandidate + gridCount) / 6 + 1;
+    gatherUnits = 0;
+    for (int at = 0; at < lastCandidate + gridCount; at += kGatherPiece)
+        gatherUnits += gatherUnitsFor (std::min (kGatherPiece, lastCandidate + gridCount - at));
     chooseUnits = (lastCandidate + 1) / 16 + 1;
     fineUnits = reader.correlationLength / 16 + 1;
 
@@ -198,7 +204,7 @@ void PitchSpliceSearch::advance (const PitchShiftReader& reader,
 
 double PitchSpliceSearch::finish (const PitchShiftReader& reader, const PitchRing& ring)
 {
-    workUntil (reader, ring, totalUnits());
+    workUntil (reader, ring, std::numeric_limits<int>::max());
     return newHeadDelay;
 }
 
@@ -213,15 +219,14 @@ void PitchSpliceSearch::workUntil (const PitchShiftReader& reader, const PitchRi
             unitsDone += referenceUnits;
             break;
         case Stage::gathering:
-            gatherCandidates (reader, ring);
-            unitsDone += gatherUnits;
+            unitsDone += gatherCandidates (reader, ring);
             break;
         case Stage::correlating:
         {
             // Whole passes of the rough kernel: it works out that many candidates at once however few are asked for.
             constexpr int kPass = tarnwick::pitchkernels::kApproximationPass;
-            const int wanted = (units - unitsDone + kPass - 1) / kPass * kPass;
-            const int end = std::min (lastCandidate + 1, candidatesDone + wanted);
+            const int wanted = std::min (units - unitsDone, lastCandidate + 1 - candidatesDone);
+            const int end = std::min (lastCandidate + 1, candidatesDone + (wanted + kPass - 1) / kPass * kPass);
             scoreRoughly (reader, candidatesDone, end);
             unitsDone += end - candidatesDone;
             candidatesDone = end;
@@ -281,17 +286,25 @@ void PitchSpliceSearch::readReference (const PitchShiftReader& reader, const Pit
     stage = Stage::gathering;
 }
 
-void PitchSpliceSearch::gatherCandidates (const PitchShiftReader& reader, const PitchRing& ring)
+int PitchSpliceSearch::gatherCandidates (const PitchShiftReader& reader, const PitchRing& ring)
 {
-    // Every candidate window lies on one grid: candidate q's sample j is grid sample j - q + lastCandidate.
+    // Every candidate window lies on one grid: candidate q's sample j is grid sample j - q + lastCandidate. A piece
+    // of the grid at a time, for the ring is read far from where it was last written, a slow read.
     const int step = reader.correlationStep;
     const int samples = lastCandidate + gridCount;
-    gather (ring, spliceAt - lo - static_cast<int64_t> (lastCandidate) * step, step, samples, candidates);
-    for (int i = 0; i < samples; ++i)
-        roughCandidates[i] = static_cast<float> (candidates[samples - 1 - i]);
-    for (int i = samples; i < samples + kPadding; ++i)
-        roughCandidates[i] = 0.0f;
-    stage = Stage::correlating;
+    const int count = std::min (kGatherPiece, samples - candidatesGathered);
+    gather (ring, spliceAt - lo - static_cast<int64_t> (lastCandidate - candidatesGathered) * step, step, count,
+            candidates + candidatesGathered);
+    candidatesGathered += count;
+    if (candidatesGathered == samples)
+    {
+        for (int i = 0; i < samples; ++i)
+            roughCandidates[i] = static_cast<float> (candidates[samples - 1 - i]);
+        for (int i = samples; i < samples + kPadding; ++i)
+            roughCandidates[i] = 0.0f;
+        stage = Stage::correlating;
+    }
+    return gatherUnitsFor (count);
 }
 
 void PitchSpliceSearch::scoreRoughly (const PitchShiftReader& reader, int first, int end)
@@ -305,6 +318,11 @@ void PitchSpliceSearch::scoreRoughly (const PitchShiftReader& reader, int first,
         roughScores[q] = static_cast<double> (roughCross[q]) /
                              std::sqrt (1e-20 + static_cast<double> (roughEnergy[q])) * referenceScale -
                          std::abs (u - reader.nominalDelay) * reader.distanceWeight / norm;
+    }
+    for (int q = first; q < end; ++q)
+    {
+        roughAllFinite = roughAllFinite && std::isfinite (roughScores[q]);
+        roughBest = std::max (roughBest, roughScores[q]);
     }
 }
 
@@ -325,19 +343,12 @@ void PitchSpliceSearch::choose (const PitchShiftReader& reader)
     // first best of them is the first best of all. The margin is eight times what is needed. A rough score that is
     // not a finite number sends the search to exact scores throughout.
     const double margin = 8.0 * 3.0 * (gridCount + 1) * 0x1p-24;
-    double roughBest = -1e300;
-    bool finite = true;
-    for (int q = 0; q <= lastCandidate; ++q)
-    {
-        finite = finite && std::isfinite (roughScores[q]);
-        roughBest = std::max (roughBest, roughScores[q]);
-    }
 
     double bestScore = -1e300;
     bestU = lo;
     for (int q = 0; q <= lastCandidate; ++q)
     {
-        if (finite && roughScores[q] < roughBest - margin)
+        if (roughAllFinite && roughScores[q] < roughBest - margin)
             continue;
         const double score = exactScore (reader, q);
         if (score > bestScore)

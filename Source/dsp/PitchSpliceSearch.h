@@ -54,7 +54,7 @@ private:
     enum class Stage
     {
         planned,     // nothing read yet: the reference window first
-        gathering,   // the candidates' samples to gather
+        gathering,   // candidatesGathered of the candidates' grid samples gathered
         correlating, // candidatesDone of them roughly scored
         choosing,    // the best on the coarse grid to pick, scoring the contenders exactly
         refining,    // finesDone of the three fine scores done
@@ -64,7 +64,10 @@ private:
     void workUntil (const PitchShiftReader& reader, const tarnwick::PitchRing& ring, int units);
     int totalUnits() const;
     void readReference (const PitchShiftReader& reader, const tarnwick::PitchRing& ring);
-    void gatherCandidates (const PitchShiftReader& reader, const tarnwick::PitchRing& ring);
+    // Gathers the next piece of the candidates' grid; returns its cost in units.
+    int gatherCandidates (const PitchShiftReader& reader, const tarnwick::PitchRing& ring);
+    static constexpr int kGatherPiece = 96; // grid samples
+    static int gatherUnitsFor (int samples) { return samples / 6 + 1; }
     void scoreRoughly (const PitchShiftReader& reader, int first, int end);
     double exactScore (const PitchShiftReader& reader, int q);
     void choose (const PitchShiftReader& reader);
@@ -82,7 +85,10 @@ private:
     // The work: each step's cost in units of one candidate's, and how much is done.
     int referenceUnits = 0, gatherUnits = 0, chooseUnits = 0, fineUnits = 0;
     int unitsDone = 0;
+    int candidatesGathered = 0;
     int candidatesDone = 0;
+    double roughBest = -1e300;  // the best rough score so far
+    bool roughAllFinite = true; // and whether every one was a finite number
     int finesDone = 0;
     int64_t lo = 0;              // the first candidate delay
     double referenceScale = 0.0; // 1 / the square root of the reference window's energy on the grid
