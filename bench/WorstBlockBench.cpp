@@ -2,8 +2,8 @@
 // 48 kHz in 64-sample stereo blocks, each block timed in the thread's CPU time. Every scenario is played several
 // times over on fresh instances with the same input and events, and each block keeps its fastest replay: what
 // is left is the block's own cost, without the machine's interruptions. For each scenario it prints the mean,
-// the 99th and 99.9th percentiles and the largest block in microseconds, and the largest over the mean. A
-// 64-sample block lasts 1,333 us.
+// the 99th and 99.9th percentiles and the largest block in microseconds, the largest over the mean, and which
+// block was the largest (counted from the first timed block). A 64-sample block lasts 1,333 us.
 //
 //     tarnwick_worst_block_bench [--replays K] [--seconds S] [--clap PATH] [--cycles] [SCENARIO ...]
 //
