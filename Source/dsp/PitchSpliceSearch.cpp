@@ -254,7 +254,11 @@ void PitchSpliceSearch::readReference (const PitchShiftReader& reader, const Pit
 {
     const int step = reader.correlationStep;
     double referenceEnergy = 0.0;
-    if (gridCount > kMaxReference)
+    if (referenceTap + static_cast<int64_t> (gridCount - 1) * step < ring.startIndex)
+    {
+        // All before the voice started, so silence (a young voice, whose splice may never come): nothing to read.
+    }
+    else if (gridCount > kMaxReference)
     {
         referenceEnergy = gridEnergy (ring, referenceTap, step, reader.correlationLength);
     }
