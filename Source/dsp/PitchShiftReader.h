@@ -1,5 +1,8 @@
 #pragma once
 
+#include "PitchRing.h"
+#include "PitchSpliceSearch.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -19,17 +22,8 @@ struct PitchShiftReader
     int correlationLength = 1;        // samples, >= 1
     int correlationStep = 1;          // coarse grid step, >= 1
 
-    // Scratch for the coarse search: the reference window and every candidate sample on the search grid, as
-    // doubles side by side, so the correlations run over plain arrays. Since the grid step grows with the sample
-    // rate these hold any rate's search (at most about 400 candidates and 600 grid samples); a larger search
-    // would read the ring directly instead.
-    static constexpr int kMaxReference = 256;
-    static constexpr int kMaxCandidates = 512;
-    static constexpr int kMaxCandidateSamples = 768;
-    double referenceScratch[kMaxReference];
-    double candidateScratch[kMaxCandidateSamples];
-    double crossScratch[kMaxCandidates]; // each candidate's cross-correlation, then its score
-    double energyScratch[kMaxCandidates];
+    // The search for the next splice, done a slice at a time in the blocks before it.
+    PitchSpliceSearch nextSplice;
 
     void setup (double pitchSemitones,
                 int delaySamples,
@@ -73,4 +67,9 @@ struct PitchShiftReader
 
     // Gives head h a new starting delay and restarts its grain; called by read.
     void resplice (int head, const std::vector<float>& ring, int ringLength, int64_t n, int64_t startIndex);
+
+private:
+    void splice (int head, const tarnwick::PitchRing& ring, int64_t n);
+    // Plans the next splice's search once the one before it is done, and does this block's share of it.
+    void searchAhead (const tarnwick::PitchRing& ring, int64_t n0, int count);
 };

@@ -279,3 +279,144 @@ TEST (PitchShiftReader, SkippingSilenceMovesTheHeadsAsReadingItDoes)
     }
 }
 } // namespace
+
+// The search for a head's next starting delay is done ahead, a share in each block before the splice, from the
+// ring as it stands then. It must read nothing the ring does not yet hold, and choose exactly what a search at the
+// splice itself chooses. Here the delay is short (1500 samples), so the windows the search reads are written only
+// about a thousand samples before the splice; everything from the block being read on holds garbage until the
+// block is written. Blocks of awkward lengths, ring wraps included.
+TEST (PitchShiftReader, SplicesFoundAheadMatchTheSearchAtTheSplice)
+{
+    constexpr int kRingLength = 133184;
+    const auto voice = [] (int64_t k)
+    {
+        // A voiced tone whose period drifts between 170 and 230 samples, with a little noise.
+        const double t = static_cast<double> (k);
+        const double period = 200.0 + 30.0 * std::sin (t * 2.0e-4);
+        uint32_t hash = static_cast<uint32_t> (k) * 2654435761u;
+        hash ^= hash >> 15;
+        return static_cast<float> (0.4 * std::sin (2.0 * M_PI * t / period) + 0.2 * std::sin (4.0 * M_PI * t / period) +
+                                   0.05 * (static_cast<double> (hash & 0xffff) / 65536.0 - 0.5));
+    };
+    const auto garbage = [] (int64_t k) { return static_cast<float> (0.9 * std::sin (static_cast<double> (k) * 1.3)); };
+
+    const int64_t start = 1000000, end = start + 8 * 3528;
+    std::vector<float> written (kRingLength), whole (kRingLength);
+    for (int64_t k = end + 2000 - kRingLength; k < end + 2000; ++k)
+    {
+        whole[static_cast<size_t> (k % kRingLength)] = voice (k);
+        written[static_cast<size_t> (k % kRingLength)] = k < start ? voice (k) : garbage (k);
+    }
+
+    PitchShiftReader ahead;
+    ahead.setup (0.75, 1500, 3528, 529, 256, 2);
+    PitchShiftReader atTheSplice = ahead;
+    std::vector<double> hann;
+    PitchShiftReader::hannWindowFor (ahead.grainLength, hann);
+
+    const int blocks[] = {64, 37, 128, 1, 200, 256, 90, 17};
+    int splices = 0, foundBeforeTheirBlock = 0;
+    int64_t n0 = start;
+    for (int b = 0; n0 < end; ++b)
+    {
+        const int count = blocks[b % 8];
+
+        const PitchSpliceSearch before = ahead.nextSplice;
+        float out[256];
+        ahead.readBlock (written, kRingLength, n0, count, 0, hann.data(), out);
+
+        for (int64_t n = n0; n < n0 + count; ++n)
+            for (int h = 0; h < 2; ++h)
+            {
+                if (atTheSplice.headCount[h] >= atTheSplice.grainLength)
+                {
+                    // Where the other head plays now: the search's reference.
+                    const double position = static_cast<double> (n) - (atTheSplice.headDelay[1 - h] -
+                                                                       atTheSplice.headCount[1 - h] * atTheSplice.rate);
+                    const auto tap = static_cast<int64_t> (std::floor (position));
+                    if (before.isFound() && before.isFor (h, n, tap, position - static_cast<double> (tap)))
+                        ++foundBeforeTheirBlock;
+                    atTheSplice.resplice (h, whole, kRingLength, n, 0);
+                    ++splices;
+                }
+                ++atTheSplice.headCount[h];
+            }
+        for (int h = 0; h < 2; ++h)
+        {
+            ASSERT_EQ (ahead.headCount[h], atTheSplice.headCount[h]) << "block at " << n0;
+            ASSERT_EQ (ahead.headDelay[h], atTheSplice.headDelay[h]) << "block at " << n0 << ", head " << h;
+        }
+        for (int64_t k = n0; k < n0 + count; ++k)
+            written[static_cast<size_t> (k % kRingLength)] = voice (k);
+        n0 += count;
+    }
+    EXPECT_EQ (splices, 16);
+    EXPECT_EQ (foundBeforeTheirBlock, splices) << "each splice's search was done before the splice's block";
+}
+
+// Two copies of the reference window planted on either side of the nominal delay: an exact one further from it, and
+// one nearer whose distortion costs almost exactly what its nearness gains, so the two scores differ by less than a
+// ten-millionth, which single precision cannot resolve and double can. The splice must go to the truly better one on
+// either side of the tie.
+TEST (PitchShiftReader, NearTiesAreSettledAtFullPrecision)
+{
+    ReaderFixture f;
+    const auto& r = f.reader; // 44100 Hz settings: candidates 21863 + 2q, penalty 0.05 |u - 22128.1| / 264.5
+    const int64_t n = 400000, m = n - 30000;
+    const int64_t exactAt = 21977, nearerAt = 22267; // 151.1 and 138.9 from the nominal delay, on the grid
+    uint32_t noise = 7;
+    auto next = [&noise]
+    {
+        noise = noise * 1664525u + 1013904223u;
+        return static_cast<double> (noise >> 8) / 16777216.0 - 0.5;
+    };
+    auto at = [&f] (int64_t i) -> float& { return f.ring[static_cast<size_t> (i % f.kRingLength)]; };
+    for (auto& x : f.ring)
+        x = static_cast<float> (0.3 * next());
+    std::vector<double> distortion (256);
+    for (int k = 0; k < 256; ++k)
+    {
+        at (n - exactAt + k) = at (m + k);
+        distortion[static_cast<size_t> (k)] = next();
+    }
+
+    // The coarse score of a delay from the ring as it stands, in double, over every second sample.
+    const double norm = r.searchRange * 0.5;
+    auto coarseScore = [&] (int64_t u)
+    {
+        double cross = 0.0, energy = 0.0, reference = 0.0;
+        for (int k = 0; k < r.correlationLength; k += r.correlationStep)
+        {
+            cross += double (at (n - u + k)) * at (m + k);
+            energy += double (at (n - u + k)) * at (n - u + k);
+            reference += double (at (m + k)) * at (m + k);
+        }
+        return cross / std::sqrt (1e-20 + energy) / std::sqrt (reference) -
+               std::abs (static_cast<double> (u) - r.nominalDelay) * r.distanceWeight / norm;
+    };
+    // How much the nearer copy wins by, for a given amount of distortion.
+    auto margin = [&] (double amount)
+    {
+        for (int k = 0; k < 256; ++k)
+            at (n - nearerAt + k) = static_cast<float> (at (m + k) + amount * distortion[static_cast<size_t> (k)]);
+        return coarseScore (nearerAt) - coarseScore (exactAt);
+    };
+    double wins = 0.0, loses = 0.2;
+    ASSERT_GT (margin (wins), 0.0);
+    ASSERT_LT (margin (loses), 0.0);
+    for (int i = 0; i < 60; ++i)
+        (margin (0.5 * (wins + loses)) > 0.0 ? wins : loses) = 0.5 * (wins + loses);
+
+    for (const double amount : {wins, loses})
+    {
+        const double by = margin (amount);
+        ASSERT_LT (std::abs (by), 1e-7) << "the fixture makes a near tie";
+        SCOPED_TRACE (testing::Message() << "the nearer copy wins by " << by);
+        PitchShiftReader reader = f.reader;
+        reader.headDelay[0] = 30000.0; // head 0 plays at m, a whole sample
+        reader.headCount[0] = 0;
+        reader.resplice (1, f.ring, f.kRingLength, n, 0);
+        const auto winner = static_cast<double> (by > 0.0 ? nearerAt : exactAt);
+        EXPECT_NEAR (reader.headDelay[1], winner, 1.0);
+    }
+}
