@@ -54,6 +54,7 @@ function(tarnwick_add_test_program name)
 
     if(arg_JUCE_APP)
         juce_add_console_app(${name})
+        tarnwick_quiet_juce_sources()
         target_sources(${name} PRIVATE ${arg_SOURCES})
     else()
         add_executable(${name} ${arg_SOURCES})
