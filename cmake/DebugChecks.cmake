@@ -25,3 +25,13 @@ add_compile_options(-O1 -g1 -fsanitize=address,undefined -fno-sanitize-recover=a
 add_link_options(-fsanitize=address,undefined)
 add_compile_definitions("JUCE_LOG_CURRENT_ASSERTION=juce::logAssertion(__FILE__,__LINE__),__builtin_abort()")
 set_property(TARGET juce_recommended_config_flags PROPERTY INTERFACE_COMPILE_OPTIONS "")
+
+# The programs that are no tests (tools a person runs) are not built for the checks.
+function(_tarnwick_checks_leave_out_tools)
+    foreach(tool tarnwick_face_pictures tarnwick_write_reference_renders)
+        if(TARGET ${tool})
+            set_target_properties(${tool} PROPERTIES EXCLUDE_FROM_ALL ON)
+        endif()
+    endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _tarnwick_checks_leave_out_tools)
