@@ -17,6 +17,9 @@ set(CMAKE_RC_COMPILER  ${TARNWICK_MINGW_TRIPLE}-windres)
 set(CMAKE_AR           ${TARNWICK_MINGW_TRIPLE}-gcc-ar-posix CACHE FILEPATH "Archiver")
 set(CMAKE_RANLIB       ${TARNWICK_MINGW_TRIPLE}-gcc-ranlib-posix CACHE FILEPATH "Archive indexer")
 set(CMAKE_OBJDUMP      ${TARNWICK_MINGW_TRIPLE}-objdump CACHE FILEPATH "Object dumper")
+set(CMAKE_OBJCOPY      ${TARNWICK_MINGW_TRIPLE}-objcopy CACHE FILEPATH "Object copier (strips the deliverables)")
+set(CMAKE_NM           ${TARNWICK_MINGW_TRIPLE}-nm CACHE FILEPATH "Symbol lister")
+set(CMAKE_ADDR2LINE    ${TARNWICK_MINGW_TRIPLE}-addr2line CACHE FILEPATH "Address reader")
 
 # Headers and libraries come from the MinGW sysroot (and whatever the project adds); build tools from the host.
 set(CMAKE_FIND_ROOT_PATH /usr/${TARNWICK_MINGW_TRIPLE})

@@ -10,7 +10,8 @@ build="${TARNWICK_WINDOWS_BUILD_DIR:-$root/build-windows}"
 jobs="${TARNWICK_JOBS:-$(nproc)}"
 
 "$root/scripts/windows/install-deps.sh"
-TARNWICK_WINDOWS_BUILD_DIR="$build" "$root/scripts/windows/build.sh"
+mkdir -p "$build"
+TARNWICK_WINDOWS_BUILD_DIR="$build" "$root/scripts/windows/build.sh" 2>&1 | tee "$build/build.log"
 
 # One virtual display and one Wine server for the whole run, with Wine's background processes started up
 # front: each test program then starts in a second or two instead of setting up its own display, server and

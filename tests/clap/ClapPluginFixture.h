@@ -5,6 +5,8 @@
 
 #include "ClapTestHost.h"
 
+#include <DeliverableUnderTest.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,10 +19,11 @@ namespace claptest
 {
 inline const clap_plugin_entry_t& entry()
 {
-    const auto* loaded = loadEntry (TARNWICK_CLAP_PATH);
+    const auto path = testsupport::deliverablePath ("TARNWICK_CLAP_PATH", TARNWICK_CLAP_PATH);
+    const auto* loaded = loadEntry (path.c_str());
 
     if (loaded == nullptr)
-        throw std::runtime_error ("cannot load " TARNWICK_CLAP_PATH);
+        throw std::runtime_error ("cannot load " + path);
 
     return *loaded;
 }

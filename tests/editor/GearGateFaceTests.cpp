@@ -14,10 +14,11 @@ using Probe = GearGateProbe;
 
 namespace
 {
-// A face art set made on the spot: plain-coloured pictures at @1x and @2x, sized like the product's.
-std::map<std::string, juce::MemoryBlock>& resources()
+// A face art set made on the spot: plain-coloured pictures at @1x and @2x, sized like the product's. The bytes are
+// kept as plain strings: the map lives on after JUCE's leak detector has counted its objects at exit.
+std::map<std::string, std::string>& resources()
 {
-    static std::map<std::string, juce::MemoryBlock> blocks;
+    static std::map<std::string, std::string> blocks;
     return blocks;
 }
 
@@ -29,16 +30,17 @@ const char* fakeResource (const char* name, int& size)
         size = 0;
         return nullptr;
     }
-    size = (int)found->second.getSize();
-    return static_cast<const char*> (found->second.getData());
+    size = (int)found->second.size();
+    return found->second.data();
 }
 
 void addPicture (const std::string& name, int w, int h, juce::Colour colour)
 {
     juce::Image image (juce::Image::ARGB, w, h, false);
     image.clear (image.getBounds(), colour);
-    juce::MemoryOutputStream out (resources()[name], false);
+    juce::MemoryOutputStream out;
     juce::PNGImageFormat().writeImageToStream (image, out);
+    resources()[name].assign (static_cast<const char*> (out.getData()), out.getDataSize());
 }
 
 const kw::ArtSource& faceArt()

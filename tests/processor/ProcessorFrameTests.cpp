@@ -140,4 +140,9 @@ TEST (ProcessorFrame, CreatesAnEditor)
     std::unique_ptr<juce::AudioProcessorEditor> editor (h.processor->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (h.processor->getActiveEditor(), editor.get());
+
+    // As a host closes it: the processor is told before the editor goes.
+    h.processor->editorBeingDeleted (editor.get());
+    editor.reset();
+    EXPECT_EQ (h.processor->getActiveEditor(), nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -14,9 +15,13 @@ bool sameBits (const float* a, const float* b, int n)
     return std::memcmp (a, b, sizeof (float) * static_cast<size_t> (n)) == 0;
 }
 
-// Noise with the awkward values a pass-through must not touch: signed zero, a denormal, huge, NaN and infinity.
+// Noise with the awkward values a pass-through must not touch: signed zero, a denormal, huge, NaN and infinity, in
+// samples 1 to 5 of the first two channels.
+constexpr int kAwkwardSamples = 6;
+
 juce::AudioBuffer<float> awkwardBuffer (int channels, int samples, int seed)
 {
+    jassert (channels >= 2 && samples >= kAwkwardSamples);
     juce::Random random (seed);
     juce::AudioBuffer<float> buffer (channels, samples);
     for (int c = 0; c < channels; ++c)
@@ -44,13 +49,23 @@ TEST (ProcessorPassThrough, NeutralIsExactAndSilencesChannelsFromTheThirdOn)
 
     for (int blockSize : {1, 64, 256, 1000})
     {
-        auto input = awkwardBuffer (4, blockSize, blockSize);
-        auto buffer = input;
-        h.processor->processBlock (buffer, h.midi);
-        EXPECT_TRUE (sameBits (buffer.getReadPointer (0), input.getReadPointer (0), blockSize)) << blockSize;
-        EXPECT_TRUE (sameBits (buffer.getReadPointer (1), input.getReadPointer (1), blockSize)) << blockSize;
-        for (int c = 2; c < 4; ++c)
-            EXPECT_EQ (buffer.findMinMax (c, 0, blockSize), juce::Range<float> (0.0f, 0.0f)) << blockSize;
+        // One block, or as many one-sample blocks as it takes for every awkward value to pass through.
+        const int length = std::max (blockSize, kAwkwardSamples);
+        const auto input = awkwardBuffer (4, length, blockSize);
+
+        for (int start = 0; start < length; start += blockSize)
+        {
+            juce::AudioBuffer<float> block (4, blockSize);
+            for (int c = 0; c < 4; ++c)
+                block.copyFrom (c, 0, input, c, start, blockSize);
+
+            h.processor->processBlock (block, h.midi);
+            for (int c = 0; c < 2; ++c)
+                EXPECT_TRUE (sameBits (block.getReadPointer (c), input.getReadPointer (c, start), blockSize))
+                    << "block size " << blockSize << ", channel " << c << ", from sample " << start;
+            for (int c = 2; c < 4; ++c)
+                EXPECT_EQ (block.findMinMax (c, 0, blockSize), juce::Range<float> (0.0f, 0.0f)) << blockSize;
+        }
     }
 }
 

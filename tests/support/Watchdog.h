@@ -18,7 +18,7 @@ class Watchdog
 {
 public:
     explicit Watchdog (std::chrono::milliseconds limitIn)
-        : limit (limitIn)
+        : limit (limitIn * kSlowdown)
         , watcher ([this] { watch(); })
     {
     }
@@ -52,6 +52,13 @@ public:
     }
 
 private:
+    // A sanitized build runs several times slower: a step that is only slow there is no hang.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr int kSlowdown = 5;
+#else
+    static constexpr int kSlowdown = 1;
+#endif
+
     void watch()
     {
         std::unique_lock<std::mutex> lock (mutex);

@@ -1,5 +1,6 @@
 // Tarnwick.vst3 as a host sees it: loaded from the build tree through JUCE's VST3 hosting, with nothing of the
 // plug-in's code linked in.
+#include <DeliverableUnderTest.h>
 #include <ParameterDefinitions.h>
 #include <StateBlocks.h>
 #include <Watchdog.h>
@@ -19,9 +20,14 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 namespace
 {
 // The bundle directory, three levels above the library (Tarnwick.vst3/Contents/x86_64-linux/Tarnwick.so).
+juce::File pluginBinary()
+{
+    return juce::File (testsupport::deliverablePath ("TARNWICK_VST3_BINARY", TARNWICK_VST3_BINARY));
+}
+
 juce::File pluginBundle()
 {
-    return juce::File (TARNWICK_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+    return pluginBinary().getParentDirectory().getParentDirectory().getParentDirectory();
 }
 
 // What the host is given to load: the bundle; on Windows JUCE 7.0.5's hosting loads only the module file inside
@@ -29,7 +35,7 @@ juce::File pluginBundle()
 juce::File pluginToLoad()
 {
 #if JUCE_WINDOWS
-    return juce::File (TARNWICK_VST3_BINARY);
+    return pluginBinary();
 #else
     return pluginBundle();
 #endif

@@ -1,5 +1,6 @@
 #include "Vst3SdkHost.h"
 
+#include <DeliverableUnderTest.h>
 #include <pluginterfaces/vst/vstspeaker.h>
 
 #include <algorithm>
@@ -41,14 +42,15 @@ bool enter (ModuleEntry entry, void* handle)
 
 Vst3Module& tarnwickModule()
 {
-    static hostsupport::PluginLibrary library (TARNWICK_VST3_BINARY);
+    static const auto path = testsupport::deliverablePath ("TARNWICK_VST3_BINARY", TARNWICK_VST3_BINARY);
+    static hostsupport::PluginLibrary library (path);
     static Vst3Module module = []
     {
         Vst3Module m{library, nullptr, {}};
 
         if (!library.isOpen())
         {
-            m.error = "cannot open " TARNWICK_VST3_BINARY ": " + library.error();
+            m.error = "cannot open " + path + ": " + library.error();
             return m;
         }
 

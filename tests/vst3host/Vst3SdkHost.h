@@ -36,7 +36,7 @@ struct Vst3Module
     std::string error;
 };
 
-// The module of the built Tarnwick.vst3 (TARNWICK_VST3_BINARY).
+// The module of the built Tarnwick.vst3 (TARNWICK_VST3_BINARY, or the copy the variable of that name points at).
 Vst3Module& tarnwickModule();
 
 // Plain text of a VST3 UTF-16 string (the SDK's String128); enough for the names the tests compare.
