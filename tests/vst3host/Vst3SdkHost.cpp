@@ -1,6 +1,7 @@
 #include "Vst3SdkHost.h"
 
 #include <DeliverableUnderTest.h>
+#include <gtest/gtest.h>
 #include <pluginterfaces/vst/vstspeaker.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@ template <typename Interface> tresult answerFor (FUnknown* self, const TUID iid,
 #if defined(_WIN32)
 using ModuleEntry = bool (*)();
 constexpr const char* kModuleEntry = "InitDll";
+constexpr const char* kModuleExit = "ExitDll";
 bool enter (ModuleEntry entry, void*)
 {
     return entry();
@@ -33,11 +35,37 @@ bool enter (ModuleEntry entry, void*)
 #else
 using ModuleEntry = bool (*) (void*);
 constexpr const char* kModuleEntry = "ModuleEntry";
+constexpr const char* kModuleExit = "ModuleExit";
 bool enter (ModuleEntry entry, void* handle)
 {
     return entry (handle);
 }
 #endif
+
+// The module this program entered, if it did.
+hostsupport::PluginLibrary* enteredModule = nullptr;
+
+// A host exits a plug-in's module before it lets go of it. Done after the last test, the plug-in's JUCE shuts down
+// as it does in a host, so what JUCE's leak detector finds at exit (in the checks build) is what an instance left.
+class ModuleExitAfterTheTests : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        if (enteredModule == nullptr)
+            return;
+
+        if (const auto exitModule = reinterpret_cast<bool (*)()> (enteredModule->symbol (kModuleExit)))
+            EXPECT_TRUE (exitModule()) << kModuleExit << " failed";
+        else
+            ADD_FAILURE() << "the module does not export " << kModuleExit;
+
+        enteredModule = nullptr;
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const moduleExit =
+    ::testing::AddGlobalTestEnvironment (new ModuleExitAfterTheTests);
 } // namespace
 
 Vst3Module& tarnwickModule()
@@ -63,6 +91,7 @@ Vst3Module& tarnwickModule()
             return m;
         }
 
+        enteredModule = &library;
         m.factory = getFactory();
 
         if (m.factory == nullptr)
