@@ -2,9 +2,8 @@
 // allocates, whether linked in or loaded as a plug-in (see AllocationCounter.h). Each forwards to glibc's own
 // implementation, so memory from either side can be freed by the other.
 
-#include "AllocationCounter.h"
+#include "AllocationCountOnThisThread.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <new>
@@ -20,15 +19,7 @@ extern "C"
 
 namespace
 {
-// Initial-exec thread-local storage in the program itself: reading it allocates nothing.
-thread_local bool countingOnThisThread = false;
-std::atomic<long> counted{0};
-
-void noteAllocation() noexcept
-{
-    if (countingOnThisThread)
-        counted.fetch_add (1, std::memory_order_relaxed);
-}
+using testsupport::AllocationCounter::noteAllocation;
 
 void* allocateOrThrow (std::size_t size)
 {
@@ -61,18 +52,6 @@ bool watch (void*)
 bool watchThisProgram()
 {
     return true;
-}
-
-void start()
-{
-    counted = 0;
-    countingOnThisThread = true;
-}
-
-long stop()
-{
-    countingOnThisThread = false;
-    return counted.exchange (0);
 }
 } // namespace testsupport::AllocationCounter
 

@@ -3,9 +3,8 @@
 // it loads alike; replacing them here as AllocationCounterLinux.cpp does would hand memory of one allocator to
 // the other. Instead the sanitizer calls a hook of ours on each allocation it makes, whoever asked for it.
 
-#include "AllocationCounter.h"
+#include "AllocationCountOnThisThread.h"
 
-#include <atomic>
 #include <cstddef>
 
 // The sanitizer's own interface (GCC installs no header for it).
@@ -14,14 +13,9 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*onAllocate) (co
 
 namespace
 {
-// Initial-exec thread-local storage in the program itself: reading it allocates nothing.
-thread_local bool countingOnThisThread = false;
-std::atomic<long> counted{0};
-
 void noteAllocation (const volatile void*, std::size_t) noexcept
 {
-    if (countingOnThisThread)
-        counted.fetch_add (1, std::memory_order_relaxed);
+    testsupport::AllocationCounter::noteAllocation();
 }
 
 void noteRelease (const volatile void*) noexcept {}
@@ -39,17 +33,5 @@ bool watch (void*)
 bool watchThisProgram()
 {
     return hooksInstalled;
-}
-
-void start()
-{
-    counted = 0;
-    countingOnThisThread = true;
-}
-
-long stop()
-{
-    countingOnThisThread = false;
-    return counted.exchange (0);
 }
 } // namespace testsupport::AllocationCounter

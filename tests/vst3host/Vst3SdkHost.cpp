@@ -1,7 +1,6 @@
 #include "Vst3SdkHost.h"
 
 #include <DeliverableUnderTest.h>
-#include <gtest/gtest.h>
 #include <pluginterfaces/vst/vstspeaker.h>
 
 #include <algorithm>
@@ -44,29 +43,21 @@ bool enter (ModuleEntry entry, void* handle)
 
 // The module this program entered, if it did.
 hostsupport::PluginLibrary* enteredModule = nullptr;
-
-// A host exits a plug-in's module before it lets go of it. Done after the last test, the plug-in's JUCE shuts down
-// as it does in a host, so what JUCE's leak detector finds at exit (in the checks build) is what an instance left.
-class ModuleExitAfterTheTests : public ::testing::Environment
-{
-public:
-    void TearDown() override
-    {
-        if (enteredModule == nullptr)
-            return;
-
-        if (const auto exitModule = reinterpret_cast<bool (*)()> (enteredModule->symbol (kModuleExit)))
-            EXPECT_TRUE (exitModule()) << kModuleExit << " failed";
-        else
-            ADD_FAILURE() << "the module does not export " << kModuleExit;
-
-        enteredModule = nullptr;
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const moduleExit =
-    ::testing::AddGlobalTestEnvironment (new ModuleExitAfterTheTests);
 } // namespace
+
+std::string exitTarnwickModule()
+{
+    if (enteredModule == nullptr)
+        return {};
+
+    const auto exitModule = reinterpret_cast<bool (*)()> (enteredModule->symbol (kModuleExit));
+    enteredModule = nullptr;
+
+    if (exitModule == nullptr)
+        return std::string ("the module does not export ") + kModuleExit;
+
+    return exitModule() ? std::string() : std::string (kModuleExit) + " failed";
+}
 
 Vst3Module& tarnwickModule()
 {

@@ -39,6 +39,10 @@ struct Vst3Module
 // The module of the built Tarnwick.vst3 (TARNWICK_VST3_BINARY, or the copy the variable of that name points at).
 Vst3Module& tarnwickModule();
 
+// Exits the module tarnwickModule() entered, as a host does before it lets go of a module (the library stays
+// loaded). An error text, or empty if it exited or was never entered.
+std::string exitTarnwickModule();
+
 // Plain text of a VST3 UTF-16 string (the SDK's String128); enough for the names the tests compare.
 std::string toUtf8 (const Vst::TChar* text);
 
