@@ -172,14 +172,12 @@ __attribute__ ((always_inline)) inline void catmullRom (const Lanes& p0,
     value = weight * (((c3 * t + c2) * t + c1) * t + p1);
 }
 
-// Samples k ... k + 3 of one head, into value.
+// Samples k ... k + 3 of one head, into value: sample holds their indices and count their counts in the grain
+// (whole numbers, exact in a double, so the caller may step them on by four).
 template <typename Widen>
 __attribute__ ((always_inline)) inline void
-fourSamples (const HeadRun& head, double firstSample, double rate, int k, Double4& value)
+fourSamples (const HeadRun& head, const Double4& sample, const Double4& count, double rate, int k, Double4& value)
 {
-    const Double4 step = {0.0, 1.0, 2.0, 3.0};
-    const Double4 sample = (firstSample + k) + step;
-    const Double4 count = (head.firstCount + k) + step;
     // The offset from firstTap and its fraction are exact, so t is the same as from the floor of the position.
     const Double4 offset = (sample - (head.delay - count * rate)) - head.firstTap;
     const Int4 whole = __builtin_convertvector(offset, Int4); // offset >= 0: truncation floors
@@ -220,13 +218,19 @@ template <typename Widen>
 __attribute__ ((always_inline)) inline void
 interpolateHeadsWith (const HeadRun* heads, double firstSample, double rate, int run, float* out)
 {
+    const Double4 step = {0.0, 1.0, 2.0, 3.0};
+    Double4 sample = firstSample + step;
+    Double4 countA = heads[0].firstCount + step, countB = heads[1].firstCount + step;
     int k = 0;
     for (; k + 4 <= run; k += 4)
     {
         Double4 a, b;
-        fourSamples<Widen> (heads[0], firstSample, rate, k, a);
-        fourSamples<Widen> (heads[1], firstSample, rate, k, b);
+        fourSamples<Widen> (heads[0], sample, countA, rate, k, a);
+        fourSamples<Widen> (heads[1], sample, countB, rate, k, b);
         Widen::toFloats (a + b, out + k);
+        sample += 4.0;
+        countA += 4.0;
+        countB += 4.0;
     }
     for (; k < run; ++k)
     {
