@@ -69,10 +69,20 @@ void gather (const PitchRing& ring, int64_t first, int step, int count, double* 
     if (j == count)
         return;
     int64_t pos = k % ring.length;
-    for (; j < count; ++j)
+    // In runs that stop short of the ring's end, so that each is one plain loop with no wrap to check.
+    while (j < count)
     {
-        out[j] = ring.data[pos];
-        pos += step;
+        const int run = static_cast<int> (std::min<int64_t> (count - j, (ring.length - 1 - pos) / step + 1));
+        const float* const from = ring.data + pos;
+        double* const to = out + j;
+        if (step == 2) // the grid at 48 kHz and nearby rates
+            for (int i = 0; i < run; ++i)
+                to[i] = from[2 * i];
+        else
+            for (int i = 0; i < run; ++i)
+                to[i] = from[i * step];
+        j += run;
+        pos += static_cast<int64_t> (run) * step;
         if (pos >= ring.length)
             pos -= ring.length;
     }
