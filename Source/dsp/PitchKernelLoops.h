@@ -148,6 +148,29 @@ __attribute__ ((always_inline)) inline void approximateWith (const float* candid
 }
 
 //==============================================================================
+// roughScores: one candidate a lane, each taking the steps of the scalar expression in the same order (roots and
+// divisions are rounded exactly in either form). The compiler's own builtins, so that no shared library function
+// is built for AVX2 here.
+__attribute__ ((always_inline)) inline void roughScoresLoop (const float* __restrict cross,
+                                                             const float* __restrict energy,
+                                                             const RoughScoring& scoring,
+                                                             int first,
+                                                             int end,
+                                                             double* __restrict scores)
+{
+    const double firstDelay = scoring.firstDelay, referenceScale = scoring.referenceScale;
+    const double nominalDelay = scoring.nominalDelay, distanceWeight = scoring.distanceWeight, norm = scoring.norm;
+    const int step = scoring.step;
+    for (int q = first; q < end; ++q)
+    {
+        const double u = firstDelay + static_cast<double> (q * step);
+        scores[q] =
+            static_cast<double> (cross[q]) / __builtin_sqrt (1e-20 + static_cast<double> (energy[q])) * referenceScale -
+            __builtin_fabs (u - nominalDelay) * distanceWeight / norm;
+    }
+}
+
+//==============================================================================
 // interpolateHeads: four samples of one head at once, in a vector of four doubles (two of two without AVX2). A
 // head moves about one tap a sample, so the four samples' taps usually follow one another: then each of the four
 // taps is one load of four neighbouring ring samples. Otherwise each sample's four taps are loaded and turned

@@ -324,15 +324,9 @@ int PitchSpliceSearch::gatherCandidates (const PitchShiftReader& reader, const P
 void PitchSpliceSearch::scoreRoughly (const PitchShiftReader& reader, int first, int end)
 {
     approximateCandidates (roughCandidates, roughReference, gridCount, first, end, roughCross, roughEnergy);
-    const int step = reader.correlationStep;
-    const auto firstU = static_cast<double> (lo);
-    for (int q = first; q < end; ++q)
-    {
-        const double u = firstU + static_cast<double> (q * step);
-        roughScores[q] = static_cast<double> (roughCross[q]) /
-                             std::sqrt (1e-20 + static_cast<double> (roughEnergy[q])) * referenceScale -
-                         std::abs (u - reader.nominalDelay) * reader.distanceWeight / norm;
-    }
+    const tarnwick::pitchkernels::RoughScoring scoring{static_cast<double> (lo), reader.correlationStep, referenceScale,
+                                                       reader.nominalDelay,      reader.distanceWeight,  norm};
+    tarnwick::pitchkernels::roughScores (roughCross, roughEnergy, scoring, first, end, roughScores);
     for (int q = first; q < end; ++q)
     {
         roughAllFinite = roughAllFinite && std::isfinite (roughScores[q]);
