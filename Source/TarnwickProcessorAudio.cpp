@@ -1,6 +1,7 @@
 // The audio side of TarnwickProcessor: preparing, running blocks through the delay engine, passing them through in
 // Neutral and while bypassed, and the 25 ms crossfade into and out of Neutral.
 #include "EngineGearIndex.h"
+#include "ScopedFlushDenormals.h"
 #include "TarnwickProcessor.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ void TarnwickProcessor::takeResetRequest()
 
 void TarnwickProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    juce::ScopedNoDenormals noDenormals;
+    const ScopedFlushDenormals flushDenormals;
     takeResetRequest();
 
     const int numSamples = buffer.getNumSamples();
@@ -128,7 +129,7 @@ void TarnwickProcessor::restedFor (int64_t samples)
 
 void TarnwickProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    juce::ScopedNoDenormals noDenormals;
+    const ScopedFlushDenormals flushDenormals;
     takeResetRequest();
     passThrough (buffer);
     needsReset = true;

@@ -6,9 +6,10 @@
 // cost. Ratios from one run hold on a busy machine where absolute times do not; the median of the rounds is
 // printed with its quartiles.
 //
-//     tarnwick_peer_bench [--rounds R] [--seconds S] [--clap PATH ...]
+//     tarnwick_peer_bench [--rounds R] [--seconds S] [--gear G] [--clap PATH ...]
 //
-// R rounds of S seconds each (default 40 of 0.25 s). Each --clap names a build of Tarnwick.clap to measure
+// R rounds of S seconds each (default 40 of 0.25 s). --gear plays one gear choice only (N, 1 ... 5 or R), which
+// suits a profiler. Each --clap names a build of Tarnwick.clap to measure
 // (default the one built beside this program); several are played in the same rounds, each against the peer, so
 // that two builds (say main's and a branch's) can be compared in one run.
 #include "ClapBenchHost.h"
@@ -74,6 +75,7 @@ int main (int argc, char** argv)
     int rounds = 40;
     double secondsPerRound = 0.25;
     std::vector<std::string> clapPaths;
+    const char* onlyGear = nullptr;
     bool understood = true;
     for (int a = 1; a < argc; ++a)
     {
@@ -81,14 +83,21 @@ int main (int argc, char** argv)
             rounds = std::atoi (argv[++a]);
         else if (a + 1 < argc && std::strcmp (argv[a], "--seconds") == 0)
             secondsPerRound = std::atof (argv[++a]);
+        else if (a + 1 < argc && std::strcmp (argv[a], "--gear") == 0)
+            onlyGear = argv[++a];
         else if (a + 1 < argc && std::strcmp (argv[a], "--clap") == 0)
             clapPaths.emplace_back (argv[++a]);
         else
             understood = false;
     }
-    if (!understood || rounds < 1 || !(secondsPerRound > 0.0))
+    const auto played = [onlyGear] (int g)
+    { return onlyGear == nullptr || std::strcmp (onlyGear, kChoiceNames[g]) == 0; };
+    bool anyPlayed = false;
+    for (int g = 0; g < kChoices; ++g)
+        anyPlayed = anyPlayed || played (g);
+    if (!understood || rounds < 1 || !(secondsPerRound > 0.0) || !anyPlayed)
     {
-        std::fprintf (stderr, "usage: tarnwick_peer_bench [--rounds R] [--seconds S] [--clap PATH ...]\n");
+        std::fprintf (stderr, "usage: tarnwick_peer_bench [--rounds R] [--seconds S] [--gear G] [--clap PATH ...]\n");
         return 2;
     }
     if (clapPaths.empty())
@@ -114,6 +123,8 @@ int main (int argc, char** argv)
     const auto ourPlayer = [&] (size_t build, int gear) -> Player& { return ours[build * kChoices + gear]; };
     for (int g = 0; g < kChoices; ++g)
     {
+        if (!played (g))
+            continue;
         // The peer gets exactly what it declares, one channel in and one out; Tarnwick the voice on both sides.
         theirs[g] = {std::make_unique<ClapInstance> (peer, TARNWICK_PEER_CLAP_ID, kRate, kBlock, 1), 1};
         for (size_t b = 0; b < buildCount; ++b)
@@ -149,6 +160,8 @@ int main (int argc, char** argv)
     {
         for (int g = 0; g < kChoices; ++g)
         {
+            if (!played (g))
+                continue;
             const int64_t theirTime = theirs[g].timedBlocks (blocksPerRound, signal, &transport);
             peerMicros[static_cast<size_t> (g)].push_back (1e-3 * static_cast<double> (theirTime) / blocksPerRound);
             for (size_t b = 0; b < buildCount; ++b)
@@ -170,6 +183,8 @@ int main (int argc, char** argv)
         std::printf ("gear  Tarnwick us/block  peer us/block  speed vs peer (median)  quartiles\n");
         for (int g = 0; g < kChoices; ++g)
         {
+            if (!played (g))
+                continue;
             const size_t at = b * kChoices + static_cast<size_t> (g);
             std::printf ("%-4s  %17.3f  %13.3f  %22.2f  %.2f-%.2f\n", kChoiceNames[g], quantile (ourMicros[at], 0.5),
                          quantile (peerMicros[static_cast<size_t> (g)], 0.5), quantile (ratios[at], 0.5),

@@ -148,6 +148,29 @@ __attribute__ ((always_inline)) inline void approximateWith (const float* candid
 }
 
 //==============================================================================
+// roughScores: one candidate a lane, each taking the steps of the scalar expression in the same order (roots and
+// divisions are rounded exactly in either form). The compiler's own builtins, so that no shared library function
+// is built for AVX2 here.
+__attribute__ ((always_inline)) inline void roughScoresLoop (const float* __restrict cross,
+                                                             const float* __restrict energy,
+                                                             const RoughScoring& scoring,
+                                                             int first,
+                                                             int end,
+                                                             double* __restrict scores)
+{
+    const double firstDelay = scoring.firstDelay, referenceScale = scoring.referenceScale;
+    const double nominalDelay = scoring.nominalDelay, distanceWeight = scoring.distanceWeight, norm = scoring.norm;
+    const int step = scoring.step;
+    for (int q = first; q < end; ++q)
+    {
+        const double u = firstDelay + static_cast<double> (q * step);
+        scores[q] =
+            static_cast<double> (cross[q]) / __builtin_sqrt (1e-20 + static_cast<double> (energy[q])) * referenceScale -
+            __builtin_fabs (u - nominalDelay) * distanceWeight / norm;
+    }
+}
+
+//==============================================================================
 // interpolateHeads: four samples of one head at once, in a vector of four doubles (two of two without AVX2). A
 // head moves about one tap a sample, so the four samples' taps usually follow one another: then each of the four
 // taps is one load of four neighbouring ring samples. Otherwise each sample's four taps are loaded and turned
@@ -172,14 +195,12 @@ __attribute__ ((always_inline)) inline void catmullRom (const Lanes& p0,
     value = weight * (((c3 * t + c2) * t + c1) * t + p1);
 }
 
-// Samples k ... k + 3 of one head, into value.
+// Samples k ... k + 3 of one head, into value: sample holds their indices and count their counts in the grain
+// (whole numbers, exact in a double, so the caller may step them on by four).
 template <typename Widen>
 __attribute__ ((always_inline)) inline void
-fourSamples (const HeadRun& head, double firstSample, double rate, int k, Double4& value)
+fourSamples (const HeadRun& head, const Double4& sample, const Double4& count, double rate, int k, Double4& value)
 {
-    const Double4 step = {0.0, 1.0, 2.0, 3.0};
-    const Double4 sample = (firstSample + k) + step;
-    const Double4 count = (head.firstCount + k) + step;
     // The offset from firstTap and its fraction are exact, so t is the same as from the floor of the position.
     const Double4 offset = (sample - (head.delay - count * rate)) - head.firstTap;
     const Int4 whole = __builtin_convertvector(offset, Int4); // offset >= 0: truncation floors
@@ -220,13 +241,19 @@ template <typename Widen>
 __attribute__ ((always_inline)) inline void
 interpolateHeadsWith (const HeadRun* heads, double firstSample, double rate, int run, float* out)
 {
+    const Double4 step = {0.0, 1.0, 2.0, 3.0};
+    Double4 sample = firstSample + step;
+    Double4 countA = heads[0].firstCount + step, countB = heads[1].firstCount + step;
     int k = 0;
     for (; k + 4 <= run; k += 4)
     {
         Double4 a, b;
-        fourSamples<Widen> (heads[0], firstSample, rate, k, a);
-        fourSamples<Widen> (heads[1], firstSample, rate, k, b);
+        fourSamples<Widen> (heads[0], sample, countA, rate, k, a);
+        fourSamples<Widen> (heads[1], sample, countB, rate, k, b);
         Widen::toFloats (a + b, out + k);
+        sample += 4.0;
+        countA += 4.0;
+        countB += 4.0;
     }
     for (; k < run; ++k)
     {

@@ -55,6 +55,12 @@ void interpolatePlain (const HeadRun* heads, double firstSample, double rate, in
     interpolateHeadsWith<Widen> (heads, firstSample, rate, run, out);
 }
 
+void roughScoresPlain (
+    const float* cross, const float* energy, const RoughScoring& scoring, int first, int end, double* scores)
+{
+    roughScoresLoop (cross, energy, scoring, first, end, scores);
+}
+
 Forms formsForThisProcessor()
 {
     const Forms wide = wideForms();
@@ -66,19 +72,20 @@ const Forms chosen = formsForThisProcessor();
 
 Forms plainForms()
 {
-    return {correlatePlain, approximatePlain, interpolatePlain};
+    return {correlatePlain, approximatePlain, interpolatePlain, roughScoresPlain};
 }
 
 Forms wideForms()
 {
 #if defined(__x86_64__)
     if (processorHasAvx2())
-        return {avx2::correlateCandidates, avx2::approximateCandidates, avx2::interpolateHeads};
+        return {avx2::correlateCandidates, avx2::approximateCandidates, avx2::interpolateHeads, avx2::roughScores};
 #endif
-    return {nullptr, nullptr, nullptr};
+    return {nullptr, nullptr, nullptr, nullptr};
 }
 
 const CorrelateFunction correlateCandidates = chosen.correlateCandidates;
 const ApproximateFunction approximateCandidates = chosen.approximateCandidates;
 const InterpolateFunction interpolateHeads = chosen.interpolateHeads;
+const RoughScoresFunction roughScores = chosen.roughScores;
 } // namespace tarnwick::pitchkernels

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The pitch reader's two inner loops, written with the compiler's vector types (PitchKernelLoops.h). Each has a
+// The pitch reader's inner loops, written with the compiler's vector types (PitchKernelLoops.h). Each has a
 // form for any x86-64 processor (SSE2) and one for processors with AVX2; the form for this processor is chosen
 // once, when the library is loaded, on every platform alike (so not through ifunc, which only ELF has). Both forms
 // take the same steps in the same order, so they agree bit for bit. The choice is made by a static initialiser:
@@ -38,6 +38,20 @@ using ApproximateFunction = void (*) (const float* candidatesReversed,
                                       float* energyOut);
 extern const ApproximateFunction approximateCandidates;
 
+// The rough pass's scores: for q = first ... end - 1, candidate q's normalised cross-correlation from its float
+// sums, less its distance penalty, worked out in double (two roots and divisions a candidate, which four lanes at a
+// time halve).
+struct RoughScoring
+{
+    double firstDelay;     // candidate 0's delay; candidate q's is firstDelay + q * step
+    int step;              // the coarse grid step
+    double referenceScale; // 1 / the square root of the reference window's energy
+    double nominalDelay, distanceWeight, norm;
+};
+using RoughScoresFunction =
+    void (*) (const float* cross, const float* energy, const RoughScoring& scoring, int first, int end, double* scores);
+extern const RoughScoresFunction roughScores;
+
 // One head of a reader over a run of samples, which reads its ring taps from one stretch.
 struct HeadRun
 {
@@ -61,6 +75,7 @@ struct Forms
     CorrelateFunction correlateCandidates;
     ApproximateFunction approximateCandidates;
     InterpolateFunction interpolateHeads;
+    RoughScoresFunction roughScores;
 };
 Forms plainForms();
 Forms wideForms();

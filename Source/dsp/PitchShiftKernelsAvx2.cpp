@@ -55,6 +55,12 @@ void interpolateHeads (const HeadRun* heads, double firstSample, double rate, in
 {
     interpolateHeadsWith<WidenWithAvx2> (heads, firstSample, rate, run, out);
 }
+
+void roughScores (
+    const float* cross, const float* energy, const RoughScoring& scoring, int first, int end, double* scores)
+{
+    roughScoresLoop (cross, energy, scoring, first, end, scores);
+}
 } // namespace avx2
 } // namespace tarnwick::pitchkernels
 #endif

@@ -22,4 +22,6 @@ void approximateCandidates (const float* candidatesReversed,
                             float* crossOut,
                             float* energyOut);
 void interpolateHeads (const HeadRun* heads, double firstSample, double rate, int run, float* out);
+void roughScores (
+    const float* cross, const float* energy, const RoughScoring& scoring, int first, int end, double* scores);
 } // namespace tarnwick::pitchkernels::avx2

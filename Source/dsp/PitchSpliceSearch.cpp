@@ -69,10 +69,20 @@ void gather (const PitchRing& ring, int64_t first, int step, int count, double* 
     if (j == count)
         return;
     int64_t pos = k % ring.length;
-    for (; j < count; ++j)
+    // In runs that stop short of the ring's end, so that each is one plain loop with no wrap to check.
+    while (j < count)
     {
-        out[j] = ring.data[pos];
-        pos += step;
+        const int run = static_cast<int> (std::min<int64_t> (count - j, (ring.length - 1 - pos) / step + 1));
+        const float* const from = ring.data + pos;
+        double* const to = out + j;
+        if (step == 2) // the grid at 48 kHz and nearby rates
+            for (int i = 0; i < run; ++i)
+                to[i] = from[2 * i];
+        else
+            for (int i = 0; i < run; ++i)
+                to[i] = from[i * step];
+        j += run;
+        pos += static_cast<int64_t> (run) * step;
         if (pos >= ring.length)
             pos -= ring.length;
     }
@@ -314,15 +324,9 @@ int PitchSpliceSearch::gatherCandidates (const PitchShiftReader& reader, const P
 void PitchSpliceSearch::scoreRoughly (const PitchShiftReader& reader, int first, int end)
 {
     approximateCandidates (roughCandidates, roughReference, gridCount, first, end, roughCross, roughEnergy);
-    const int step = reader.correlationStep;
-    const auto firstU = static_cast<double> (lo);
-    for (int q = first; q < end; ++q)
-    {
-        const double u = firstU + static_cast<double> (q * step);
-        roughScores[q] = static_cast<double> (roughCross[q]) /
-                             std::sqrt (1e-20 + static_cast<double> (roughEnergy[q])) * referenceScale -
-                         std::abs (u - reader.nominalDelay) * reader.distanceWeight / norm;
-    }
+    const tarnwick::pitchkernels::RoughScoring scoring{static_cast<double> (lo), reader.correlationStep, referenceScale,
+                                                       reader.nominalDelay,      reader.distanceWeight,  norm};
+    tarnwick::pitchkernels::roughScores (roughCross, roughEnergy, scoring, first, end, roughScores);
     for (int q = first; q < end; ++q)
     {
         roughAllFinite = roughAllFinite && std::isfinite (roughScores[q]);

@@ -152,3 +152,50 @@ TEST (PitchShiftKernels, WideInterpolationAgreesBitForBitWithThePlainOne)
     }
 }
 } // namespace
+
+TEST (PitchShiftKernels, WideRoughScoresAgreeBitForBitWithThePlainOnes)
+{
+    const auto plain = pk::plainForms();
+    const auto wide = pk::wideForms();
+    if (wide.roughScores == nullptr)
+        GTEST_SKIP() << "no AVX2 here";
+
+    // Sums of every size, silent candidates among them (an energy of 0, and a cross sum of -0).
+    AwkwardNumbers numbers;
+    std::vector<float> cross (512), energy (512);
+    for (size_t q = 0; q < cross.size(); ++q)
+    {
+        cross[q] = static_cast<float> (numbers.next() * 50.0);
+        energy[q] = static_cast<float> (std::fabs (numbers.next()) * 300.0);
+        if (q % 37 == 5)
+        {
+            cross[q] = -0.0f;
+            energy[q] = 0.0f;
+        }
+    }
+    // The 44.1 and 48 kHz grids, and slices that start and end anywhere in a vector of lanes.
+    const pk::RoughScoring scorings[] = {{23710.0, 1, 3.7, 23973.6, 0.05, 264.5},
+                                         {23568.0, 2, 0.021, 24000.3, 0.05, 288.0}};
+    const struct
+    {
+        int first, end;
+    } slices[] = {{0, 289}, {0, 32}, {7, 19}, {287, 289}, {3, 4}, {13, 512}};
+    for (const auto& scoring : scorings)
+        for (const auto& slice : slices)
+        {
+            SCOPED_TRACE (testing::Message() << "step " << scoring.step << ", " << slice.first << " ... " << slice.end);
+            std::vector<double> scores[2];
+            for (int f = 0; f < 2; ++f)
+            {
+                scores[f].assign (512, -7.0);
+                (f == 0 ? plain : wide)
+                    .roughScores (cross.data(), energy.data(), scoring, slice.first, slice.end, scores[f].data());
+            }
+            EXPECT_TRUE (sameBits (scores[0], scores[1]));
+            EXPECT_NE (scores[0][static_cast<size_t> (slice.first)], -7.0);
+            if (slice.end < 512)
+            {
+                EXPECT_EQ (scores[0][static_cast<size_t> (slice.end)], -7.0) << "nothing written past end";
+            }
+        }
+}

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
 
 namespace
 {
@@ -89,3 +94,37 @@ TEST (ProcessorRobustness, OddTempos)
         EXPECT_EQ (blownUpSamples (input, throughEveryGear (h, input, 512)), 0) << "bpm " << bpm;
     }
 }
+
+#if defined(__SSE__) || defined(__x86_64__)
+// A block runs with denormals flushed to zero, whatever the host's thread has set, and the host gets its own setting
+// (the register's control bits) back: neither flush bit, either one alone, or both (when the block need not touch the
+// register at all). A denormal input then comes out as silence in a gear (through the engine's arithmetic) rather than
+// as a denormal.
+TEST (ProcessorRobustness, BlocksFlushDenormalsAndLeaveTheHostsSettingAsItWas)
+{
+    constexpr unsigned int kFlushToZero = 0x8000, kDenormalsAreZero = 0x0040;
+    const unsigned int original = _mm_getcsr();
+    for (const unsigned int hostBits : {0u, kFlushToZero, kDenormalsAreZero, kFlushToZero | kDenormalsAreZero})
+    {
+        SCOPED_TRACE (hostBits);
+        ProcessorHarness h;
+        h.setGear (1);
+        h.prepare (48000.0, 64);
+        auto input = silence (256);
+        for (auto& channel : input)
+            std::fill (channel.begin(), channel.end(), std::numeric_limits<float>::denorm_min() * 1000.0f);
+
+        const unsigned int hostSetting = (original & ~(kFlushToZero | kDenormalsAreZero)) | hostBits;
+        _mm_setcsr (hostSetting);
+        const auto output = h.run (input, 64);
+        const unsigned int after = _mm_getcsr();
+        _mm_setcsr (original);
+
+        constexpr unsigned int kExceptionFlags = 0x3f; // sticky status, which any arithmetic may raise
+        EXPECT_EQ (after & ~kExceptionFlags, hostSetting & ~kExceptionFlags);
+        for (const auto& channel : output)
+            for (const float sample : channel)
+                ASSERT_NE (std::fpclassify (sample), FP_SUBNORMAL);
+    }
+}
+#endif
