@@ -18,18 +18,9 @@ long allocationsToPaint (TarnwickEditor& editor,
                          float scale,
                          const juce::RectangleList<int>& gateRegions)
 {
-    const auto& gate = Probe::gate (editor);
-    juce::RectangleList<int> physical;
-    for (const auto& area : gateRegions)
-        physical.add (((area + gate.getPosition()).toFloat() * scale).getSmallestIntegerContainer());
-
+    const auto physical = facetest::physicalGateRegions (editor, scale, gateRegions);
     counter::start();
-    {
-        juce::LowLevelGraphicsSoftwareRenderer context (backBuffer, {}, physical);
-        context.addTransform (juce::AffineTransform::scale (scale));
-        juce::Graphics g (context);
-        editor.paintEntireComponent (g, true);
-    }
+    facetest::paintClipped (editor, backBuffer, scale, physical);
     return counter::stop();
 }
 

@@ -33,15 +33,7 @@ void repaintGateRegions (TarnwickEditor& editor,
                          float scale,
                          const juce::RectangleList<int>& gateRegions)
 {
-    const auto& gate = Probe::gate (editor);
-    juce::RectangleList<int> physical;
-    for (const auto& area : gateRegions)
-        physical.add (((area + gate.getPosition()).toFloat() * scale).getSmallestIntegerContainer());
-
-    juce::LowLevelGraphicsSoftwareRenderer context (backBuffer, {}, physical);
-    context.addTransform (juce::AffineTransform::scale (scale));
-    juce::Graphics g (context);
-    editor.paintEntireComponent (g, true);
+    facetest::paintClipped (editor, backBuffer, scale, facetest::physicalGateRegions (editor, scale, gateRegions));
 }
 
 // What a tick of a move repaints: the regions the gate asks for when the stick goes from `from` (where it was last

@@ -23,4 +23,25 @@ juce::Image snapshot (juce::Component& c, float scale)
 {
     return c.createComponentSnapshot (c.getLocalBounds(), true, scale);
 }
+
+juce::RectangleList<int>
+physicalGateRegions (TarnwickEditor& editor, float scale, const juce::RectangleList<int>& gateRegions)
+{
+    const auto& gate = TarnwickEditorProbe::gate (editor);
+    juce::RectangleList<int> physical;
+    for (const auto& area : gateRegions)
+        physical.add (((area + gate.getPosition()).toFloat() * scale).getSmallestIntegerContainer());
+    return physical;
+}
+
+void paintClipped (TarnwickEditor& editor,
+                   juce::Image& backBuffer,
+                   float scale,
+                   const juce::RectangleList<int>& physicalRegions)
+{
+    juce::LowLevelGraphicsSoftwareRenderer context (backBuffer, {}, physicalRegions);
+    context.addTransform (juce::AffineTransform::scale (scale));
+    juce::Graphics g (context);
+    editor.paintEntireComponent (g, true);
+}
 } // namespace facetest

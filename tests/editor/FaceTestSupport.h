@@ -34,4 +34,14 @@ void setPlainValue (TarnwickProcessor& p, const char* id, float value);
 
 // A component's pixels painted on their own (children included) at a scale, no display needed.
 juce::Image snapshot (juce::Component& c, float scale = 1.0f);
+
+// Regions of the gate (in its own pixels) as the physical pixels a window at `scale` clips its painting to.
+juce::RectangleList<int>
+physicalGateRegions (TarnwickEditor& editor, float scale, const juce::RectangleList<int>& gateRegions);
+
+// Paints the editor over the back buffer (physical pixels) inside those pixels only, as a window repaints regions.
+void paintClipped (TarnwickEditor& editor,
+                   juce::Image& backBuffer,
+                   float scale,
+                   const juce::RectangleList<int>& physicalRegions);
 } // namespace facetest
