@@ -52,6 +52,15 @@ struct ProcessorHarness
     void setBlend (float value) { setPlain (paramids::kBlend, value); }
     void setSend (bool send) { setPlain (paramids::kMode, send ? 1.0f : 0.0f); }
 
+    // The state block getStateInformation writes, as bytes.
+    std::vector<unsigned char> savedBlock()
+    {
+        juce::MemoryBlock block;
+        processor->getStateInformation (block);
+        const auto* bytes = static_cast<const unsigned char*> (block.getData());
+        return {bytes, bytes + block.getSize()};
+    }
+
     void prepare (double sampleRate = 44100.0, int blockSize = 512)
     {
         processor->prepareToPlay (sampleRate, blockSize);

@@ -22,19 +22,6 @@ tarnwickstate::StateReading read (ProcessorHarness& h, const Bytes& block)
     return tarnwickstate::readStateBlock (block.data(), block.size(), h.processor->getParameters());
 }
 
-Bytes savedBlock (ProcessorHarness& h)
-{
-    juce::MemoryBlock block;
-    h.processor->getStateInformation (block);
-    const auto* bytes = static_cast<const unsigned char*> (block.getData());
-    return Bytes (bytes, bytes + block.getSize());
-}
-
-std::string textOf (const Bytes& block)
-{
-    return std::string (block.begin() + 8, block.end() - 1);
-}
-
 // An element with `count` attributes a0="" a1="" ...
 std::string attributes (int count)
 {
@@ -238,7 +225,7 @@ TEST (StateLimits, AnAcceptedBlockAlwaysSavesAsOneThatLoadsAgain)
     ProcessorHarness probe;
     const auto emptyAttribute = stateWith (unknownAttribute (0, 0), Form::saved);
     ASSERT_TRUE (probe.processor->loadState (emptyAttribute.data(), emptyAttribute.size()));
-    const auto emptyAttributeSaved = savedBlock (probe).size();
+    const auto emptyAttributeSaved = probe.savedBlock().size();
     const auto room = tarnwickstate::kMaxStateBytes - emptyAttributeSaved;
     const int angles = static_cast<int> (room / 4), letters = static_cast<int> (room % 4);
 
@@ -276,15 +263,15 @@ TEST (StateLimits, AnAcceptedBlockAlwaysSavesAsOneThatLoadsAgain)
         EXPECT_TRUE (h.processor->loadState (c.block.data(), c.block.size()));
         EXPECT_EQ (valuesOf (h), (Values{4, 70, 1}));
 
-        const auto saved = savedBlock (h);
+        const auto saved = h.savedBlock();
         std::cout << "  " << c.what << ": a block of " << c.block.size() << " bytes saves as " << saved.size() << "\n";
         EXPECT_LE (saved.size(), tarnwickstate::kMaxStateBytes);
-        const auto unknownSaved =
-            textOf (saved).find (" a0=") != std::string::npos || textOf (saved).find (" extra=") != std::string::npos;
+        const auto unknownSaved = stateblocks::unwrapText (saved).find (" a0=") != std::string::npos ||
+                                  stateblocks::unwrapText (saved).find (" extra=") != std::string::npos;
         EXPECT_EQ (unknownSaved, c.unknownKept);
         EXPECT_EQ (reading.dropped.joinIntoString ("\n").contains ("once saved"), !c.unknownKept)
             << reading.dropped.joinIntoString ("\n");
-        if (c.unknownKept && textOf (c.block).find (" extra=") != std::string::npos)
+        if (c.unknownKept && stateblocks::unwrapText (c.block).find (" extra=") != std::string::npos)
         {
             EXPECT_EQ (saved.size(), tarnwickstate::kMaxStateBytes);
         }
@@ -295,7 +282,7 @@ TEST (StateLimits, AnAcceptedBlockAlwaysSavesAsOneThatLoadsAgain)
         EXPECT_TRUE (savedReading.dropped.isEmpty()) << savedReading.dropped.joinIntoString ("\n");
         ASSERT_TRUE (again.processor->loadState (saved.data(), saved.size()));
         EXPECT_EQ (valuesOf (again), (Values{4, 70, 1}));
-        EXPECT_EQ (savedBlock (again), saved);
+        EXPECT_EQ (again.savedBlock(), saved);
     }
 }
 

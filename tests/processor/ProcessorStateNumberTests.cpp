@@ -33,9 +33,7 @@ const UnicodeSpace kUnicodeSpaces[] = {
 
 std::string savedText (ProcessorHarness& h)
 {
-    juce::MemoryBlock block;
-    h.processor->getStateInformation (block);
-    return std::string (static_cast<const char*> (block.getData()) + 8, block.getSize() - 9);
+    return stateblocks::unwrapText (h.savedBlock());
 }
 
 // The value texts of a saved state, in the order of its entries.

@@ -31,19 +31,6 @@ void setValues (ProcessorHarness& h, const Values& v)
     h.setSend (v.mode > 0.5f);
 }
 
-Bytes savedBlock (ProcessorHarness& h)
-{
-    juce::MemoryBlock block;
-    h.processor->getStateInformation (block);
-    const auto* bytes = static_cast<const unsigned char*> (block.getData());
-    return Bytes (bytes, bytes + block.getSize());
-}
-
-std::string textOf (const Bytes& block)
-{
-    return std::string (block.begin() + 8, block.end() - 1);
-}
-
 // A value by the state rules: a decimal number with nothing around it but XML's white space, or NaN or infinity
 // as a C library writes them ("nan", "nan(...)", "inf", "infinity", in any case, signed or not); any other text is
 // no number.
@@ -157,7 +144,7 @@ TEST (UntrustedState, HarmfulBlocksAreRefusedQuicklyAndChangeNothing)
 {
     ProcessorHarness source;
     setValues (source, {4, 70, 1});
-    ASSERT_EQ (savedBlock (source), wrapText (stateblocks::kSavedGear4Blend70Send))
+    ASSERT_EQ (source.savedBlock(), wrapText (stateblocks::kSavedGear4Blend70Send))
         << "the cuts among the harmful blocks are the places where this state was seen to fail";
 
     testsupport::Watchdog watchdog (kLoadTimeLimit);
@@ -239,7 +226,7 @@ TEST (UntrustedState, AValueThatIsNoFiniteNumberLoadsAsItsParametersDefault)
         EXPECT_TRUE (reading.dropped[0].contains ("default")) << reading.dropped[0];
 
         // The next save holds the default, a finite number.
-        const auto saved = textOf (savedBlock (h));
+        const auto saved = stateblocks::unwrapText (h.savedBlock());
         EXPECT_EQ (saved.find ("nan"), std::string::npos) << saved;
         EXPECT_EQ (saved.find ("inf"), std::string::npos) << saved;
     }
@@ -290,8 +277,7 @@ TEST (UntrustedState, EntriesTheRulesDoNotLoadAreDroppedAndSaid)
         EXPECT_EQ (valuesOf (h), c.expected);
 
         // Nothing dropped comes back with the next save.
-        const auto saved = savedBlock (h);
-        const auto text = std::string (saved.begin() + 8, saved.end() - 1);
+        const auto text = stateblocks::unwrapText (h.savedBlock());
         EXPECT_EQ (text.find ("OTHER"), std::string::npos) << text;
         EXPECT_EQ (text.find ("<param"), std::string::npos) << text;
         EXPECT_EQ (text.find ("singer"), std::string::npos) << text;
@@ -342,7 +328,7 @@ FuzzCounts fuzz (const std::vector<Bytes>& seeds, juce::int64 seed, int count)
             ++counts.unknownContentDropped;
 
         const auto expected = valuesByTheRules (block, h);
-        const auto saved = savedBlock (h);
+        const auto saved = h.savedBlock();
         const auto again = tarnwickstate::readStateBlock (saved.data(), saved.size(), h.processor->getParameters());
         const auto& live = h.processor->parameterTree.state;
         const bool reloads = load (reloaded, saved, watchdog, what + ", saved again");
@@ -352,7 +338,7 @@ FuzzCounts fuzz (const std::vector<Bytes>& seeds, juce::int64 seed, int count)
                                    !(live.hasProperty ("tarnwickStateVersion") || live.hasProperty ("singerLevelDb") ||
                                      live.hasProperty ("singerSeconds")) &&
                                    again.accepted() && again.dropped.isEmpty() && reloads &&
-                                   valuesOf (reloaded) == *expected && savedBlock (reloaded) == saved;
+                                   valuesOf (reloaded) == *expected && reloaded.savedBlock() == saved;
 
         EXPECT_TRUE (asTheRulesSay) << what << ": " << stateblocks::hexOf (block) << "\n  by the rules: "
                                     << (expected.has_value() ? ::testing::PrintToString (*expected) : "refused")
@@ -382,7 +368,7 @@ TEST (UntrustedState, SeededFuzzRefusesOrLoadsExactlyWhatTheRulesGive)
         for (const Values& v : {Values{0, 50, 0}, Values{3, 87.6f, 1}, Values{6, 0.1f, 0}})
         {
             setValues (h, v);
-            seeds.push_back (savedBlock (h));
+            seeds.push_back (h.savedBlock());
         }
     }
     seeds.push_back (wrapText (kDeclaration + R"(<STATE><PARAM id="gear" value="4"/><PARAM id="blend" value="33"/>)"

@@ -34,6 +34,12 @@ inline Bytes wrapText (const std::string& text)
     return block;
 }
 
+// The text inside a block wrapText made (or getStateInformation wrote): the bytes between header and closing zero.
+inline std::string unwrapText (const Bytes& block)
+{
+    return std::string (block.begin() + 8, block.end() - 1);
+}
+
 // The length field made to match the bytes after the header (less the closing zero), as a careful forger would.
 inline void makeLengthConsistent (Bytes& block)
 {
