@@ -6,19 +6,39 @@
 
 #include <atomic>
 
+#include <time.h>
+
 namespace
 {
 // Initial-exec thread-local storage in the program itself: reading it allocates nothing.
 thread_local bool countingOnThisThread = false;
 std::atomic<long> counted{0};
+std::atomic<long> pauseMicroseconds{0};
+
+// Sleeps without allocating (std::this_thread::sleep_for may not promise that).
+void pause (long microseconds) noexcept
+{
+    timespec wanted{microseconds / 1000000, (microseconds % 1000000) * 1000};
+    while (nanosleep (&wanted, &wanted) != 0)
+    {
+    }
+}
 } // namespace
 
 namespace testsupport::AllocationCounter
 {
 void noteAllocation() noexcept
 {
-    if (countingOnThisThread)
-        counted.fetch_add (1, std::memory_order_relaxed);
+    if (!countingOnThisThread)
+        return;
+    counted.fetch_add (1, std::memory_order_relaxed);
+    if (const auto microseconds = pauseMicroseconds.load (std::memory_order_relaxed); microseconds > 0)
+        pause (microseconds);
+}
+
+void pauseEachCountedAllocation (long microseconds)
+{
+    pauseMicroseconds = microseconds;
 }
 
 void start()

@@ -36,4 +36,8 @@ void start();
 
 // Stops counting and returns how many allocations were counted since start().
 long stop();
+
+// Linux: from now on (until set back to zero) each counted allocation also waits this long, which stretches whatever
+// the counting thread does: a test can hold a race window open this way.
+void pauseEachCountedAllocation (long microseconds);
 } // namespace testsupport::AllocationCounter

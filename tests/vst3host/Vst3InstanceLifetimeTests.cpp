@@ -5,6 +5,7 @@
 // ends when the host exits the module.
 #if defined(__linux__)
 
+#include "AllocationCounter.h"
 #include "Vst3SdkHost.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,28 @@ TEST (Vst3InstanceLifetime, TheIdleMessageThreadSleeps)
 
     ASSERT_GE (before, 0);
     EXPECT_LT (woken, 40);
+}
+
+TEST (Vst3InstanceLifetime, AnInstanceBuiltSlowlyIsNotReachedByTheMessageThreadHalfMade)
+{
+    // The message thread runs JUCE's timers while a host builds an instance on its own thread, and a processor's
+    // parameter state starts its timer before it has its parameters and its tree. Each allocation of the build is
+    // made to wait, so that the build lasts many of that timer's intervals: unless the message thread is held
+    // until the processor is complete, the timer reaches it half made (which JUCE's debug build reports as an
+    // assertion: the checks build runs this test).
+    namespace counter = testsupport::AllocationCounter;
+    auto& module = tarnwickModule();
+    ASSERT_NE (module.factory, nullptr) << module.error;
+    ASSERT_TRUE (counter::watch (module.library.nativeHandle()));
+    openAndClose(); // the message thread up, and everything built once already made
+
+    // About 250 allocations: a build of 2.5 s, and some 30 of them while the parameter state is being made.
+    counter::pauseEachCountedAllocation (10000);
+    counter::start();
+    PluginInstance slowlyBuilt (factory());
+    counter::stop();
+    counter::pauseEachCountedAllocation (0);
+    EXPECT_TRUE (slowlyBuilt.isValid());
 }
 
 #endif
